@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace rtl {
+
+class OsFile;
+
+// Reads 8-bit text line by line. A line feed ends a line; carriage returns are
+// never part of a line; a Ctrl+Z where a line would begin ends the file.
+// Paths are UTF-8 in the Windows form (see native_path.h).
+class TextReader {
+public:
+    explicit TextReader(const std::string& path);  // throws IoError
+    ~TextReader();
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
+
+    bool Eof();
+    // Replaces `line` with the next line, without its line break.
+    // Throws IoError 100 when called at the end of the file.
+    void ReadLine(std::string& line);
+    void Close();
+
+private:
+    bool FillBuffer();
+
+    std::unique_ptr<OsFile> file_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool atEnd_ = false;
+};
+
+// Writes 8-bit text; every line is followed by CR LF. Opening creates the
+// file or empties an existing one. Output is buffered; Close() flushes and
+// reports any failure, the destructor only releases the file.
+class TextWriter {
+public:
+    explicit TextWriter(const std::string& path);  // throws IoError
+    ~TextWriter();
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+
+    void WriteLine(std::string_view text);
+    void Close();
+
+private:
+    void Append(std::string_view bytes);
+    void Flush();
+
+    std::unique_ptr<OsFile> file_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+};
+
+}  // namespace rtl

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#ifdef _WIN32
+using OsHandle = void*;
+#else
+using OsHandle = int;
+#endif
+
+namespace rtl {
+
+// An open file of the operating system. Every failure becomes an IoError.
+class OsFile {
+public:
+    static OsFile OpenForReading(const std::string& path);
+    static OsFile CreateForWriting(const std::string& path);  // creates or empties
+
+    OsFile(OsFile&& other) noexcept;
+    OsFile& operator=(OsFile&&) = delete;
+    OsFile(const OsFile&) = delete;
+    OsFile& operator=(const OsFile&) = delete;
+    ~OsFile();  // releases the handle without reporting
+
+    std::size_t Read(char* buffer, std::size_t size);  // 0 at the end
+    void Write(const char* data, std::size_t size);    // all of it, or IoError
+    void Close();                                       // checked
+
+private:
+    explicit OsFile(OsHandle handle) : handle_(handle) {}
+    OsHandle handle_;
+};
+
+}  // namespace rtl

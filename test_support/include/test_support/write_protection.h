@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace test_support {
+
+// Makes a file unchangeable for this process while the object lives: the
+// immutable attribute when the process may set it (root ignores permission
+// bits), read-only permissions otherwise. Linux only.
+class WriteProtection {
+public:
+    explicit WriteProtection(std::string path);
+    ~WriteProtection();
+    WriteProtection(const WriteProtection&) = delete;
+    WriteProtection& operator=(const WriteProtection&) = delete;
+
+private:
+    std::string path_;
+    bool immutable_ = false;
+};
+
+}  // namespace test_support

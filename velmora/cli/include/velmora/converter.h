@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "rtl/command_line.h"
+
+namespace velmora {
+
+// What the command-line converter reports: its exit code and the UTF-8 texts
+// for standard output and standard error.
+struct ConverterResult {
+    int exitCode = 0;
+    std::string output;
+    std::string error;
+};
+
+namespace exit_code {
+inline constexpr int kSuccess = 0;
+inline constexpr int kFailed = 1;        // the list could not be read or the script not written
+inline constexpr int kNotStarted = 2;    // bad usage, or no user list under the path
+}  // namespace exit_code
+
+// velmora-cli [USERLIST [SCRIPT]]: does what "Einlesen" and then "Skript" do
+// in a freshly opened window, on the given paths or the window's defaults.
+ConverterResult RunConverter(const rtl::CommandLine& commandLine);
+
+}  // namespace velmora

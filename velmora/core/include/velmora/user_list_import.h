@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "velmora/user_table.h"
+
+namespace velmora {
+
+// Reads the semicolon-separated user list at `path` into `table`, one line
+// per row (the first line is the header and becomes the fixed row), nine
+// fields per row, each cut by apptools::NextField. The table is not emptied
+// first: an empty file leaves its rows as they were.
+//
+// Throws rtl::IoError when the file cannot be opened or read (rows already
+// read stay), and rtl::Error when the list has only one line, because the
+// header row cannot then be fixed.
+void ImportUserList(const std::string& path, UserTable& table);
+
+}  // namespace velmora

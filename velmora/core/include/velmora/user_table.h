@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+inline constexpr int kUserTableColumns = 9;
+
+// The cells of the user list as the window's grid shows them: 8-bit text
+// addressed by column (0 to 8) and row. Row 0 is the header; the first
+// FixedRows() rows form the grid's fixed header area. Cells never written
+// read as empty. Each row is kept packed in one block, so a list of many
+// thousand users costs little more memory than its file.
+class UserTable {
+public:
+    using RowCells = std::array<std::string_view, kUserTableColumns>;
+
+    UserTable();  // 2 empty rows, the first fixed
+
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    int FixedRows() const { return fixedRows_; }
+
+    // Rows beyond the new count are dropped, new rows are empty. When the
+    // count falls to the fixed rows or below, they drop to one less than it.
+    // Throws rtl::Error for a count below 1.
+    void SetRowCount(int count);
+    // Throws rtl::Error, changing nothing, unless 0 <= count < RowCount().
+    void SetFixedRows(int count);
+
+    // The view stays valid until the row is next written.
+    std::string_view Cell(int column, int row) const;
+    void SetCell(int column, int row, std::string_view text);
+    void SetRow(int row, const RowCells& cells);
+
+private:
+    // Nine cell lengths followed by the cells' bytes, in one allocation;
+    // null while every cell is empty.
+    class PackedRow {
+    public:
+        std::string_view Cell(int column) const;
+        void Assign(const RowCells& cells);
+
+    private:
+        std::unique_ptr<char[]> block_;
+    };
+
+    std::size_t RowIndex(int row) const;  // checked
+
+    std::vector<PackedRow> rows_;
+    int fixedRows_ = 1;
+};
+
+}  // namespace velmora

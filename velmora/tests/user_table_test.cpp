@@ -1,0 +1,75 @@
+#include "velmora/user_table.h"
+
+#include <gtest/gtest.h>
+
+#include "rtl/error.h"
+
+namespace {
+
+constexpr const char* kFixedRowsRefusal = "Die Anzahl fester Zeilen muß kleiner als die Zeilenanzahl sein";
+
+TEST(UserTable, StartsWithTwoEmptyRowsTheFirstFixed)
+{
+    const velmora::UserTable table;
+    EXPECT_EQ(table.RowCount(), 2);
+    EXPECT_EQ(table.FixedRows(), 1);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < velmora::kUserTableColumns; ++column) EXPECT_EQ(table.Cell(column, row), "");
+}
+
+TEST(UserTable, KeepsEachCellApart)
+{
+    velmora::UserTable table;
+    table.SetCell(8, 1, "CN=x");
+    table.SetCell(0, 1, "M\xfcller");
+    table.SetCell(4, 1, "");
+    table.SetCell(3, 0, "Abteilung");
+    EXPECT_EQ(table.Cell(0, 1), "M\xfcller");
+    EXPECT_EQ(table.Cell(8, 1), "CN=x");
+    EXPECT_EQ(table.Cell(4, 1), "");
+    EXPECT_EQ(table.Cell(1, 1), "");
+    EXPECT_EQ(table.Cell(3, 0), "Abteilung");
+    // A cell may be written from another cell of the same row.
+    table.SetCell(1, 1, table.Cell(0, 1));
+    EXPECT_EQ(table.Cell(1, 1), "M\xfcller");
+    EXPECT_EQ(table.Cell(0, 1), "M\xfcller");
+}
+
+TEST(UserTable, ShrinkingDropsRowsAndGrowingAddsEmptyOnes)
+{
+    velmora::UserTable table;
+    table.SetRowCount(4);
+    table.SetCell(0, 3, "weg");
+    table.SetRowCount(3);
+    table.SetRowCount(4);
+    EXPECT_EQ(table.Cell(0, 3), "");
+    EXPECT_THROW(table.Cell(0, 4), rtl::Error);
+    EXPECT_THROW(table.SetRowCount(0), rtl::Error);
+}
+
+TEST(UserTable, FixedRowsDropBelowAFallingRowCount)
+{
+    velmora::UserTable table;
+    table.SetRowCount(5);
+    table.SetFixedRows(3);
+    table.SetRowCount(3);
+    EXPECT_EQ(table.FixedRows(), 2);
+    table.SetRowCount(1);
+    EXPECT_EQ(table.FixedRows(), 0);
+}
+
+TEST(UserTable, RefusesFixedRowsAtOrAboveTheRowCountAndChangesNothing)
+{
+    velmora::UserTable table;
+    table.SetRowCount(1);
+    try {
+        table.SetFixedRows(1);
+        FAIL() << "no refusal";
+    } catch (const rtl::Error& error) {
+        EXPECT_STREQ(error.what(), kFixedRowsRefusal);
+    }
+    EXPECT_EQ(table.FixedRows(), 0);
+    EXPECT_EQ(table.RowCount(), 1);
+}
+
+}  // namespace
