@@ -1,10 +1,11 @@
-# Cross build for 64-bit Windows with Debian's MinGW-w64; the tests run
-# through Wine (cmake/wine-run) in a throwaway prefix inside the build folder.
+# Cross build for 64-bit Windows with Debian's MinGW-w64, the posix thread
+# variant (std::mutex for GoogleTest; linked statically like the rest). The
+# tests run through Wine (cmake/wine-run) in a prefix inside the build folder.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)

@@ -33,6 +33,11 @@ struct ReadCase {
     std::vector<std::string> lines;
 };
 
+void PrintTo(const ReadCase& readCase, std::ostream* out)
+{
+    *out << readCase.name;
+}
+
 class TextReaderCases : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(TextReaderCases, SplitsLinesByTheTextRules)
