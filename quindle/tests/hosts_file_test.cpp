@@ -7,9 +7,7 @@
 #include "rtl/error.h"
 #include "test_support/environment.h"
 #include "test_support/files.h"
-#ifndef _WIN32
 #include "test_support/write_protection.h"
-#endif
 
 namespace {
 
@@ -81,7 +79,6 @@ TEST_F(HostsFile, AMissingHostsFileIsFalseAndNoneIsCreated)
     EXPECT_FALSE(std::filesystem::exists(test_support::FsPath(HostsPath())));
 }
 
-#ifndef _WIN32
 TEST_F(HostsFile, AHostsFileThatMayNotBeWrittenIsAccessDeniedAndUnchanged)
 {
     WriteBytes(HostsPath(), "127.0.0.1 localhost\n");
@@ -95,6 +92,8 @@ TEST_F(HostsFile, AHostsFileThatMayNotBeWrittenIsAccessDeniedAndUnchanged)
     }
     EXPECT_EQ(ReadBytes(HostsPath()), "127.0.0.1 localhost\n");
 }
+
+#ifndef _WIN32
 
 TEST(HostsFileWithoutWindir, LooksAtTheRootAndCreatesNothing)
 {

@@ -7,9 +7,7 @@
 #include "rtl/error.h"
 #include "rtl/text_file.h"
 #include "test_support/files.h"
-#ifndef _WIN32
 #include "test_support/write_protection.h"
-#endif
 
 namespace {
 
@@ -71,7 +69,6 @@ TEST(IoErrors, AFolderOpenedAsAFileIs5)
     EXPECT_EQ(ErrorCodeOf([&] { rtl::TextWriter writer(folder); }), 5);
 }
 
-#ifndef _WIN32
 TEST(IoErrors, AFileThatMayNotBeChangedIs5AndKeepsItsContent)
 {
     TempDir dir;
@@ -83,6 +80,8 @@ TEST(IoErrors, AFileThatMayNotBeChangedIs5AndKeepsItsContent)
     }
     EXPECT_EQ(ReadBytes(path), "keep me\r\n");
 }
+
+#ifndef _WIN32
 
 TEST(IoErrors, AFullDiskIs101WhenTheOutputIsWritten)
 {

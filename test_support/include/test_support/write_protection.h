@@ -6,7 +6,8 @@ namespace test_support {
 
 // Makes a file unchangeable for this process while the object lives: the
 // immutable attribute when the process may set it (root ignores permission
-// bits), read-only permissions otherwise. Linux only.
+// bits), read-only permissions otherwise. Under Wine, always the immutable
+// attribute, set through the host (the tests run as root there).
 class WriteProtection {
 public:
     explicit WriteProtection(std::string path);
