@@ -1,0 +1,68 @@
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace win32 {
+
+class Form;
+
+// The program's application object: common controls, the main window, the
+// message loop, the simple message box and the default error handler.
+class Application {
+public:
+    static Application& Instance();
+
+    // Common controls and DPI awareness; call once before creating a form.
+    void Initialize();
+
+    // Shows the main form and runs the message loop until the application
+    // ends (the main form closed). Returns the exit code.
+    int Run();
+
+    Form* MainForm() const { return mainForm_; }
+
+    // Asks the message loop to end. From then on the simple message box
+    // returns at once instead of waiting.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // The program's file name up to its first dot, first letter kept, the
+    // others lower case; heads every message box.
+    std::string Title() const;
+
+    // The simple message box (UTF-8 text, OK button).
+    void ShowMessage(std::string_view text);
+
+    // The default error handler: shows the error's message (with its full
+    // stop) in an error box; the program goes on.
+    void HandleException(std::exception_ptr error) noexcept;
+
+    // Forms report their life here; the first one becomes the main form.
+    void FormCreated(Form& form);
+    void FormDestroyed(Form& form);
+
+private:
+    Application() = default;
+
+    Form* mainForm_ = nullptr;
+    bool terminated_ = false;
+};
+
+// Runs `body` (a message handler), handing any exception to the default
+// error handler, so that none escapes into Windows.
+template <class Body>
+LRESULT CallGuarded(Body&& body, LRESULT failed = 0) noexcept
+{
+    try {
+        return body();
+    } catch (...) {
+        Application::Instance().HandleException(std::current_exception());
+        return failed;
+    }
+}
+
+}  // namespace win32

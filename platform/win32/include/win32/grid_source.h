@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+namespace win32 {
+
+// The cells a StringGrid shows. The grid only reads them, when a cell comes
+// into view; it never keeps a copy.
+class GridSource {
+public:
+    virtual ~GridSource() = default;
+    virtual int RowCount() const = 0;
+    virtual int FixedRows() const = 0;
+    // 8-bit text in the ANSI code page.
+    virtual std::string_view Cell(int column, int row) const = 0;
+};
+
+}  // namespace win32

@@ -1,0 +1,100 @@
+#include "win32/application.h"
+
+#include <commctrl.h>
+
+#include <new>
+
+#include "rtl/texts.h"
+#include "rtl/wide_text.h"
+#include "win32/form.h"
+#include "win32/modal_ui.h"
+
+namespace win32 {
+
+Application& Application::Instance()
+{
+    static Application application;
+    return application;
+}
+
+void Application::Initialize()
+{
+    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&classes);
+    // The manifest asks for this already; a process without it gets it here.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+}
+
+int Application::Run()
+{
+    if (mainForm_) mainForm_->Show();
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // Tab, Enter and the arrow keys move between the main form's controls.
+        const HWND dialog = mainForm_ ? mainForm_->Handle() : nullptr;
+        if (dialog && IsDialogMessageW(dialog, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+void Application::Terminate()
+{
+    if (terminated_) return;
+    terminated_ = true;
+    PostQuitMessage(0);
+}
+
+std::string Application::Title() const
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return rtl::ApplicationTitle(rtl::WideToUtf8(path));
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+void Application::ShowMessage(std::string_view text)
+{
+    // Once the application ends, nobody is there to close the box.
+    if (terminated_) return;
+    ModalUi::Current().ShowMessage(
+        {mainForm_ ? mainForm_->Handle() : nullptr, Title(), std::string(text), MessageKind::Plain});
+}
+
+void Application::HandleException(std::exception_ptr error) noexcept
+{
+    try {
+        std::string message;
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::bad_alloc&) {
+            message = "Zu wenig Arbeitsspeicher";
+        } catch (const std::exception& exception) {
+            message = exception.what();
+        }
+        ModalUi::Current().ShowMessage(
+            {mainForm_ ? mainForm_->Handle() : nullptr, Title(), rtl::DisplayMessage(message), MessageKind::Error});
+    } catch (...) {
+        // Nothing is left to report with; the program goes on.
+    }
+}
+
+void Application::FormCreated(Form& form)
+{
+    if (mainForm_) return;
+    mainForm_ = &form;
+    terminated_ = false;
+}
+
+void Application::FormDestroyed(Form& form)
+{
+    if (mainForm_ == &form) mainForm_ = nullptr;
+}
+
+}  // namespace win32

@@ -1,0 +1,10 @@
+#include "win32/edit.h"
+
+namespace win32 {
+
+Edit::Edit(const ChildArgs& args)
+    : Control(CreateChildWindow(args, WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE), args.name)
+{
+}
+
+}  // namespace win32

@@ -1,0 +1,206 @@
+#include "win32/form.h"
+
+#include <algorithm>
+
+#include "child_routing.h"
+#include "control_factory.h"
+#include "form_font.h"
+#include "rtl/error.h"
+#include "rtl/wide_text.h"
+#include "win32/application.h"
+#include "win32/button.h"
+#include "win32/dpi.h"
+#include "window_class.h"
+
+namespace win32 {
+
+namespace {
+constexpr UINT kRunPostedAction = WM_APP + 1;
+constexpr int kFirstControlId = 100;
+}  // namespace
+
+Form::Form(const FormDescription& description) : description_(description)
+{
+    const wchar_t* windowClass = RegisterWindowClassOnce(L"win32.Form", WindowProc);
+    const HWND window = CreateWindowExW(0, windowClass, rtl::Utf8ToWide(description.caption).c_str(),
+                                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                                        description.bounds.width, description.bounds.height, nullptr, nullptr,
+                                        GetModuleHandleW(nullptr), this);
+    if (!window) throw rtl::Error("Das Fenster " + std::string(description.name) + " kann nicht erzeugt werden");
+    window_.reset(window);
+    dpi_ = GetDpiForWindow(window);
+    CreateControls();
+    ApplyDpi(dpi_);
+    PlaceOnMonitor();
+    ApplyTabOrder();
+    Application::Instance().FormCreated(*this);
+}
+
+Form::~Form()
+{
+    Application::Instance().FormDestroyed(*this);
+    window_.reset();  // while the controls still exist for its last messages
+}
+
+void Form::CreateControls()
+{
+    for (const ControlDescription& control : description_.controls) {
+        const HWND parent = control.parent == description_.name ? Handle() : FindControl(control.parent).Handle();
+        const int id = kFirstControlId + static_cast<int>(controls_.size());
+        controls_.push_back(CreateControl(control, parent, id));
+    }
+}
+
+Control& Form::FindControl(std::string_view name) const
+{
+    const auto found = std::ranges::find_if(controls_, [&](const auto& control) { return control->Name() == name; });
+    if (found == controls_.end()) throw std::logic_error("no control named " + std::string(name));
+    return **found;
+}
+
+void Form::ConnectEvents(const EventHandlers& handlers)
+{
+    for (const ControlDescription& description : description_.controls) {
+        if (description.onClick.empty()) continue;
+        const auto handler = handlers.find(description.onClick);
+        if (handler == handlers.end()) throw std::logic_error("no handler " + std::string(description.onClick));
+        Find<Button>(description.name).onClick = handler->second;
+    }
+}
+
+void Form::ApplyDpi(UINT dpi)
+{
+    dpi_ = dpi;
+    font_ = CreateFormFont(description_.font, dpi);
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const Bounds& bounds = description_.controls[i].bounds;
+        Control& control = *controls_[i];
+        SetWindowPos(control.Handle(), nullptr, Scale(bounds.left, dpi), Scale(bounds.top, dpi),
+                     Scale(bounds.width, dpi), Scale(bounds.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(control.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+        control.ApplyDpi(dpi);
+    }
+    LayoutAlignedControls();
+}
+
+void Form::LayoutAlignedControls()
+{
+    RECT free;
+    GetClientRect(Handle(), &free);
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const ControlDescription& description = description_.controls[i];
+        if (description.parent != description_.name || description.align == Align::None) continue;
+        const int width = free.right - free.left;
+        if (description.align == Align::Top) {
+            const int height = Scale(description.bounds.height, dpi_);
+            MoveWindow(controls_[i]->Handle(), free.left, free.top, width, height, TRUE);
+            free.top += height;
+        } else {
+            MoveWindow(controls_[i]->Handle(), free.left, free.top, width, std::max(free.bottom - free.top, 0L), TRUE);
+        }
+    }
+}
+
+void Form::PlaceOnMonitor()
+{
+    const int width = Scale(description_.bounds.width, dpi_);
+    const int height = Scale(description_.bounds.height, dpi_);
+    int left = Scale(description_.bounds.left, dpi_);
+    int top = Scale(description_.bounds.top, dpi_);
+    if (description_.centred) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        GetMonitorInfoW(MonitorFromWindow(Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+        const RECT& work = monitor.rcWork;
+        left = work.left + (work.right - work.left - width) / 2;
+        top = work.top + (work.bottom - work.top - height) / 2;
+    }
+    SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::ApplyTabOrder()
+{
+    // The dialog manager tabs in Z order: put the tab stops of each parent
+    // at the bottom one after the other, by their tab order.
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+        if (description_.controls[i].tabOrder != kNoTabStop) order.push_back(i);
+    std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) {
+        return description_.controls[a].tabOrder < description_.controls[b].tabOrder;
+    });
+    for (const std::size_t i : order)
+        SetWindowPos(controls_[i]->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void Form::Show()
+{
+    ShowWindow(Handle(), description_.state == WindowState::Maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    UpdateWindow(Handle());
+    OnShow();
+}
+
+void Form::Close()
+{
+    ShowWindow(Handle(), SW_HIDE);
+    if (Application::Instance().MainForm() == this) Application::Instance().Terminate();
+}
+
+void Form::PostAction(std::function<void()> action)
+{
+    postedActions_.push_back(std::move(action));
+    PostMessageW(Handle(), kRunPostedAction, 0, 0);
+}
+
+LRESULT Form::DefaultButtonId() const
+{
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+        if (description_.controls[i].kind == ControlKind::OkButton && controls_[i]->Visible() && controls_[i]->Enabled())
+            return MAKELRESULT(GetDlgCtrlID(controls_[i]->Handle()), DC_HASDEFID);
+    return 0;
+}
+
+LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    // Before WM_NCCREATE and while the constructor has not stored the
+    // handle yet, the default handling is all there is.
+    if (!form || form->Handle() != window) return DefWindowProcW(window, message, wParam, lParam);
+    return CallGuarded([&] { return form->HandleMessage(message, wParam, lParam); });
+}
+
+LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (const auto result = RouteToControl(message, wParam, lParam)) return *result;
+    switch (message) {
+    case WM_SIZE:
+        LayoutAlignedControls();
+        return 0;
+    case WM_DPICHANGED: {
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        ApplyDpi(HIWORD(wParam));
+        return 0;
+    }
+    case DM_GETDEFID:
+        return DefaultButtonId();
+    case WM_CLOSE:
+        Close();
+        return 0;
+    case kRunPostedAction: {
+        if (postedActions_.empty()) return 0;
+        const std::function<void()> action = std::move(postedActions_.front());
+        postedActions_.pop_front();
+        action();
+        return 0;
+    }
+    }
+    return DefWindowProcW(Handle(), message, wParam, lParam);
+}
+
+}  // namespace win32

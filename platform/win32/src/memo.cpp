@@ -1,0 +1,80 @@
+#include "win32/memo.h"
+
+#include "rtl/text_file.h"
+#include "rtl/wide_text.h"
+
+namespace win32 {
+
+namespace {
+constexpr std::wstring_view kLineBreak = L"\r\n";
+}  // namespace
+
+Memo::Memo(const ChildArgs& args)
+    : Control(CreateChildWindow(args, WC_EDITW, WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+                                WS_EX_CLIENTEDGE),
+              args.name)
+{
+}
+
+void Memo::SetReadOnly(bool readOnly)
+{
+    SendMessageW(Handle(), EM_SETREADONLY, readOnly, 0);
+}
+
+bool Memo::ReadOnly() const
+{
+    return (GetWindowLongPtrW(Handle(), GWL_STYLE) & ES_READONLY) != 0;
+}
+
+std::vector<std::string> Memo::AnsiLines() const
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
+    std::vector<std::string> lines;
+    std::wstring_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(kLineBreak);
+        lines.push_back(rtl::WideToAnsi(rest.substr(0, end)));
+        rest = end == std::wstring_view::npos ? std::wstring_view{} : rest.substr(end + kLineBreak.size());
+    }
+    return lines;
+}
+
+void Memo::SetAnsiLines(const std::vector<std::string>& lines)
+{
+    std::wstring text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += kLineBreak;
+        text += rtl::AnsiToWide(lines[i]);
+    }
+    SetWindowTextW(Handle(), text.c_str());
+}
+
+void Memo::LoadFromFile(const std::string& path)
+{
+    rtl::TextReader reader(path);
+    std::vector<std::string> lines;
+    std::string line;
+    while (!reader.Eof()) {
+        reader.ReadLine(line);
+        lines.push_back(line);
+    }
+    reader.Close();
+    SetAnsiLines(lines);
+}
+
+void Memo::SaveToFile(const std::string& path) const
+{
+    rtl::TextWriter writer(path);
+    for (const std::string& line : AnsiLines()) writer.WriteLine(line);
+    writer.Close();
+}
+
+HBRUSH Memo::Background(HDC dc)
+{
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    return GetSysColorBrush(COLOR_WINDOW);
+}
+
+}  // namespace win32

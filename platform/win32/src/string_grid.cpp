@@ -1,0 +1,77 @@
+#include "win32/string_grid.h"
+
+#include <algorithm>
+
+#include "rtl/wide_text.h"
+#include "win32/dpi.h"
+
+namespace win32 {
+
+StringGrid::StringGrid(const ChildArgs& args, int columnCount, int columnWidth)
+    : Control(CreateChildWindow(args, WC_LISTVIEWW,
+                                WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
+                                    LVS_NOSORTHEADER,
+                                WS_EX_CLIENTEDGE),
+              args.name),
+      columnCount_(columnCount),
+      columnWidth_(columnWidth)
+{
+    ListView_SetExtendedListViewStyle(Handle(), LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH | LVCF_TEXT | LVCF_FMT;
+    column.fmt = LVCFMT_LEFT;
+    column.cx = columnWidth_;
+    column.pszText = const_cast<wchar_t*>(L"");
+    for (int c = 0; c < columnCount_; ++c) ListView_InsertColumn(Handle(), c, &column);
+    SourceChanged();
+}
+
+void StringGrid::SetSource(const GridSource* source)
+{
+    source_ = source;
+    SourceChanged();
+}
+
+int StringGrid::FirstShownRow() const
+{
+    return source_ && source_->FixedRows() > 0 ? 1 : 0;
+}
+
+void StringGrid::SourceChanged()
+{
+    const bool header = source_ && source_->FixedRows() > 0;
+    const LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE);
+    SetWindowLongPtrW(Handle(), GWL_STYLE, header ? style & ~LVS_NOCOLUMNHEADER : style | LVS_NOCOLUMNHEADER);
+
+    for (int c = 0; c < columnCount_; ++c) {
+        std::wstring title = header ? rtl::AnsiToWide(source_->Cell(c, 0)) : std::wstring{};
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT;
+        column.pszText = title.data();
+        ListView_SetColumn(Handle(), c, &column);
+    }
+    const int rows = source_ ? std::max(source_->RowCount() - FirstShownRow(), 0) : 0;
+    ListView_SetItemCountEx(Handle(), rows, 0);
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+LRESULT StringGrid::HandleNotify(const NMHDR& header)
+{
+    if (header.code != LVN_GETDISPINFOW || !source_) return 0;
+    // The list view asks only for the cells it is about to paint.
+    LVITEMW& item = const_cast<NMLVDISPINFOW&>(reinterpret_cast<const NMLVDISPINFOW&>(header)).item;
+    if (!(item.mask & LVIF_TEXT)) return 0;
+    const int row = item.iItem + FirstShownRow();
+    cellText_ = row < source_->RowCount() && item.iSubItem < columnCount_
+                    ? rtl::AnsiToWide(source_->Cell(item.iSubItem, row))
+                    : std::wstring{};
+    item.pszText = cellText_.data();
+    return 0;
+}
+
+void StringGrid::ApplyDpi(UINT dpi)
+{
+    for (int c = 0; c < columnCount_; ++c) ListView_SetColumnWidth(Handle(), c, Scale(columnWidth_, dpi));
+}
+
+}  // namespace win32
