@@ -1,0 +1,21 @@
+#pragma once
+
+#include "velmora/user_table.h"
+#include "win32/grid_source.h"
+
+namespace velmora {
+
+// Lets the window's grid show the user table where it lies.
+class UserTableGridSource : public win32::GridSource {
+public:
+    explicit UserTableGridSource(const UserTable& table) : table_(table) {}
+
+    int RowCount() const override { return table_.RowCount(); }
+    int FixedRows() const override { return table_.FixedRows(); }
+    std::string_view Cell(int column, int row) const override { return table_.Cell(column, row); }
+
+private:
+    const UserTable& table_;
+};
+
+}  // namespace velmora

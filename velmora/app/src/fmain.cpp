@@ -1,0 +1,54 @@
+#include "velmora/fmain.h"
+
+#include "fmain_form.h"
+#include "rtl/system.h"
+#include "velmora/update_script_writer.h"
+#include "velmora/user_list_import.h"
+
+namespace velmora {
+
+Tfmain::Tfmain()
+    : Form(FmainDescription()),
+      Panel1(Find<win32::Panel>("Panel1")),
+      Label1(Find<win32::Label>("Label1")),
+      csv(Find<win32::Edit>("csv")),
+      SpeedButton1(Find<win32::SpeedButton>("SpeedButton1")),
+      btread(Find<win32::Button>("btread")),
+      Label2(Find<win32::Label>("Label2")),
+      skript(Find<win32::Edit>("skript")),
+      btvb(Find<win32::Button>("btvb")),
+      grid(Find<win32::StringGrid>("grid")),
+      Open(kUserListFilter)
+{
+    grid.SetSource(&tableView_);
+    ConnectEvents({
+        {"SpeedButton1Click", [this] { SpeedButton1Click(); }},
+        {"btreadClick", [this] { btreadClick(); }},
+        {"btvbClick", [this] { btvbClick(); }},
+    });
+}
+
+void Tfmain::SpeedButton1Click()
+{
+    if (const auto path = Open.Execute(Handle())) csv.SetText(*path);
+}
+
+void Tfmain::btreadClick()
+{
+    const std::string path = csv.Text();
+    if (!rtl::FileExists(path)) return;
+    btvb.SetEnabled(true);
+    // The grid shows whatever the import left, also the rows read before it failed.
+    struct RefreshGrid {
+        win32::StringGrid& grid;
+        ~RefreshGrid() { grid.SourceChanged(); }
+    } refresh{grid};
+    ImportUserList(path, table_);
+}
+
+void Tfmain::btvbClick()
+{
+    WriteUpdateScript(table_, skript.Text());
+}
+
+}  // namespace velmora

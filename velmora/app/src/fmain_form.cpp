@@ -1,0 +1,57 @@
+#include "fmain_form.h"
+
+#include <array>
+
+#include "velmora/default_paths.h"
+
+namespace velmora {
+
+namespace {
+
+using win32::Align;
+using win32::ControlKind;
+using win32::Glyph;
+
+constexpr std::array kControls{
+    win32::ControlDescription{.kind = ControlKind::Panel, .name = "Panel1", .parent = "fmain",
+                              .bounds = {0, 0, 0, 41}, .caption = " ", .tabOrder = 0, .align = Align::Top},
+    win32::ControlDescription{.kind = ControlKind::Label, .name = "Label1", .parent = "Panel1",
+                              .bounds = {10, 15, 21, 13}, .caption = "CSV"},
+    win32::ControlDescription{.kind = ControlKind::Edit, .name = "csv", .parent = "Panel1",
+                              .bounds = {50, 10, 211, 21}, .caption = kDefaultUserListPath, .tabOrder = 1},
+    win32::ControlDescription{.kind = ControlKind::SpeedButton, .name = "SpeedButton1", .parent = "Panel1",
+                              .bounds = {265, 10, 23, 22}, .glyph = Glyph::OpeningFolder,
+                              .onClick = "SpeedButton1Click"},
+    win32::ControlDescription{.kind = ControlKind::Button, .name = "btread", .parent = "Panel1",
+                              .bounds = {295, 10, 75, 25}, .caption = "Einlesen", .tabOrder = 0,
+                              .onClick = "btreadClick"},
+    win32::ControlDescription{.kind = ControlKind::Label, .name = "Label2", .parent = "Panel1",
+                              .bounds = {375, 15, 27, 13}, .caption = "Skript"},
+    win32::ControlDescription{.kind = ControlKind::Edit, .name = "skript", .parent = "Panel1",
+                              .bounds = {410, 10, 131, 21}, .caption = kDefaultScriptPath, .tabOrder = 2},
+    win32::ControlDescription{.kind = ControlKind::Button, .name = "btvb", .parent = "Panel1",
+                              .bounds = {555, 10, 75, 25}, .caption = "Skript", .tabOrder = 3, .disabled = true,
+                              .onClick = "btvbClick"},
+    win32::ControlDescription{.kind = ControlKind::StringGrid, .name = "grid", .parent = "fmain",
+                              .bounds = {0, 41, 0, 0}, .tabOrder = 1, .align = Align::Client, .columnCount = 9,
+                              .columnWidth = 120},
+};
+
+constexpr win32::FormDescription kFmain{
+    .name = "fmain",
+    .bounds = {193, 107, 1164, 675},
+    .caption = "Velmora",
+    .state = win32::WindowState::Maximized,
+    .centred = true,
+    .font = {"MS Sans Serif", -11},
+    .controls = kControls,
+};
+
+}  // namespace
+
+const win32::FormDescription& FmainDescription()
+{
+    return kFmain;
+}
+
+}  // namespace velmora
