@@ -35,6 +35,20 @@ TEST(UserTable, KeepsEachCellApart)
     EXPECT_EQ(table.Cell(0, 1), "M\xfcller");
 }
 
+TEST(UserTable, GivesAllCellsOfARowAtOnce)
+{
+    velmora::UserTable table;
+    table.SetRowCount(3);
+    table.SetRow(1, {"M\xfcller", "", "Dr.", "", "", "", "", "x", "CN=M\xfcller"});
+    const velmora::UserTable::RowCells expected{"M\xfcller", "", "Dr.", "", "", "", "", "x", "CN=M\xfcller"};
+    EXPECT_EQ(table.Row(1), expected);
+    for (int column = 0; column < velmora::kUserTableColumns; ++column)
+        EXPECT_EQ(table.Cell(column, 1), expected[static_cast<std::size_t>(column)]);
+    EXPECT_EQ(table.Row(2), velmora::UserTable::RowCells{});
+    EXPECT_THROW(table.Row(3), rtl::Error);
+    EXPECT_THROW(table.Row(-1), rtl::Error);
+}
+
 TEST(UserTable, ShrinkingDropsRowsAndGrowingAddsEmptyOnes)
 {
     velmora::UserTable table;

@@ -16,7 +16,7 @@ constexpr char kEndOfFileMark = 26;  // Ctrl+Z
 
 TextReader::TextReader(const std::string& path)
     : file_(std::make_unique<OsFile>(OsFile::OpenForReading(path))),
-      buffer_(std::make_unique<char[]>(kBufferSize))
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize))
 {
 }
 
@@ -67,7 +67,7 @@ void TextReader::Close()
 
 TextWriter::TextWriter(const std::string& path)
     : file_(std::make_unique<OsFile>(OsFile::CreateForWriting(path))),
-      buffer_(std::make_unique<char[]>(kBufferSize))
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize))
 {
 }
 
@@ -75,11 +75,11 @@ TextWriter::~TextWriter() = default;
 
 void TextWriter::WriteLine(std::string_view text)
 {
-    Append(text);
-    Append("\r\n");
+    Write(text);
+    Write("\r\n");
 }
 
-void TextWriter::Append(std::string_view bytes)
+void TextWriter::Write(std::string_view bytes)
 {
     if (bytes.size() > kBufferSize - used_) {
         Flush();

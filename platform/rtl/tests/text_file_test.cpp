@@ -103,6 +103,23 @@ TEST(TextWriter, EndsEveryLineWithCrLf)
     EXPECT_EQ(ReadBytes(path), "\r\nGr\xfc\xdf" "e\r\nlast\r\n");
 }
 
+TEST(TextWriter, WritesALineInPiecesWithoutLineEndsBetweenThem)
+{
+    TempDir dir;
+    const std::string path = dir.Path("pieces.txt");
+    const std::string large(300'001, 'p');  // more than the buffer holds
+    rtl::TextWriter writer(path);
+    writer.Write("Gr\xfc");
+    writer.Write("");
+    writer.Write("\xdf" "e ");
+    writer.WriteLine("an alle");
+    writer.Write(large);
+    writer.Write("!");
+    writer.WriteLine({});
+    writer.Close();
+    EXPECT_EQ(ReadBytes(path), "Gr\xfc\xdf" "e an alle\r\n" + large + "!\r\n");
+}
+
 TEST(TextWriter, EmptiesAnExistingFileAndCreatesAMissingOne)
 {
     TempDir dir;

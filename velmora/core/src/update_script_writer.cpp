@@ -19,61 +19,56 @@ struct ClearableAttribute {
     std::string_view clearName;
 };
 
-// Appends `value` as the inside of a VBScript string literal.
-void AppendLiteral(std::string& out, std::string_view value)
-{
-    for (const char c : value) {
-        out += c;
-        if (c == '"') out += '"';
-    }
-}
-
-// In an ADsPath a "/" separates the server from the distinguished name, so
-// every slash of the name that is not already escaped gets a backslash.
-// A slash is escaped when an odd number of backslashes stand before it.
-std::string EscapeSlashes(std::string_view distinguishedName)
-{
-    std::string escaped;
-    escaped.reserve(distinguishedName.size());
-    std::size_t backslashes = 0;
-    for (const char c : distinguishedName) {
-        if (c == '/' && backslashes % 2 == 0) escaped += '\\';
-        escaped += c;
-        backslashes = c == '\\' ? backslashes + 1 : 0;
-    }
-    return escaped;
-}
-
+// Writes each line straight into the writer's buffer, piece by piece.
 class ScriptBuilder {
 public:
     explicit ScriptBuilder(rtl::TextWriter& writer) : writer_(writer) {}
 
     ScriptBuilder& Text(std::string_view text)
     {
-        line_ += text;
+        writer_.Write(text);
         return *this;
     }
+    // The inside of a VBScript string literal: every quote doubled.
     ScriptBuilder& Literal(std::string_view value)
     {
-        AppendLiteral(line_, value);
+        for (std::size_t quote; (quote = value.find('"')) != std::string_view::npos;) {
+            writer_.Write(value.substr(0, quote + 1));
+            writer_.Write("\"");
+            value.remove_prefix(quote + 1);
+        }
+        writer_.Write(value);
         return *this;
     }
-    void EndLine()
+    // In an ADsPath a "/" separates the server from the distinguished name,
+    // so every slash of the name that is not already escaped gets a
+    // backslash. A slash is escaped when an odd number of backslashes stand
+    // before it.
+    ScriptBuilder& DistinguishedNameLiteral(std::string_view name)
     {
-        writer_.WriteLine(line_);
-        line_.clear();
+        std::size_t backslashes = 0;
+        std::size_t done = 0;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if (name[i] == '/' && backslashes % 2 == 0) {
+                Literal(name.substr(done, i - done)).Text("\\");
+                done = i;
+            }
+            backslashes = name[i] == '\\' ? backslashes + 1 : 0;
+        }
+        return Literal(name.substr(done));
     }
+    void EndLine() { writer_.WriteLine({}); }
 
 private:
     rtl::TextWriter& writer_;
-    std::string line_;
 };
 
 void WriteUserBlock(ScriptBuilder& script, const UserTable& table, int row)
 {
-    const auto cell = [&](Column column) { return table.Cell(column, row); };
+    const UserTable::RowCells cells = table.Row(row);
+    const auto cell = [&](Column column) { return cells[column]; };
 
-    script.Text("Set objUser = GetObject(\"LDAP://").Literal(EscapeSlashes(cell(kDistinguishedName))).Text("\")").EndLine();
+    script.Text("Set objUser = GetObject(\"LDAP://").DistinguishedNameLiteral(cell(kDistinguishedName)).Text("\")").EndLine();
     script.Text("wscript.echo \"").Literal(cell(kGivenName)).Text(" ").Literal(cell(kSurname)).Text("\"").EndLine();
 
     const auto putOrClear = [&](const ClearableAttribute& attribute) {

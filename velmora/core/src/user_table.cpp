@@ -18,14 +18,18 @@ void CheckColumn(int column)
 }
 }  // namespace
 
-std::string_view UserTable::PackedRow::Cell(int column) const
+UserTable::RowCells UserTable::PackedRow::Cells() const
 {
-    if (!block_) return {};
+    RowCells cells;
+    if (!block_) return cells;
     std::array<Length, kUserTableColumns> lengths;
     std::memcpy(lengths.data(), block_.get(), kHeaderSize);
-    std::size_t offset = kHeaderSize;
-    for (int c = 0; c < column; ++c) offset += lengths[static_cast<std::size_t>(c)];
-    return {block_.get() + offset, lengths[static_cast<std::size_t>(column)]};
+    const char* text = block_.get() + kHeaderSize;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        cells[c] = {text, lengths[c]};
+        text += lengths[c];
+    }
+    return cells;
 }
 
 void UserTable::PackedRow::Assign(const RowCells& cells)
@@ -76,15 +80,18 @@ std::size_t UserTable::RowIndex(int row) const
 std::string_view UserTable::Cell(int column, int row) const
 {
     CheckColumn(column);
-    return rows_[RowIndex(row)].Cell(column);
+    return Row(row)[static_cast<std::size_t>(column)];
+}
+
+UserTable::RowCells UserTable::Row(int row) const
+{
+    return rows_[RowIndex(row)].Cells();
 }
 
 void UserTable::SetCell(int column, int row, std::string_view text)
 {
     CheckColumn(column);
-    const PackedRow& current = rows_[RowIndex(row)];
-    RowCells cells;
-    for (int c = 0; c < kUserTableColumns; ++c) cells[static_cast<std::size_t>(c)] = current.Cell(c);
+    RowCells cells = Row(row);
     cells[static_cast<std::size_t>(column)] = text;
     SetRow(row, cells);
 }

@@ -45,10 +45,11 @@ public:
     TextWriter& operator=(const TextWriter&) = delete;
 
     void WriteLine(std::string_view text);
+    // Writes bytes as they are, without a line end: a line written in pieces.
+    void Write(std::string_view bytes);
     void Close();
 
 private:
-    void Append(std::string_view bytes);
     void Flush();
 
     std::unique_ptr<OsFile> file_;

@@ -32,8 +32,9 @@ public:
     // Throws rtl::Error, changing nothing, unless 0 <= count < RowCount().
     void SetFixedRows(int count);
 
-    // The view stays valid until the row is next written.
+    // The views stay valid until the row is next written.
     std::string_view Cell(int column, int row) const;
+    RowCells Row(int row) const;  // all cells of a row in one pass
     void SetCell(int column, int row, std::string_view text);
     void SetRow(int row, const RowCells& cells);
 
@@ -42,7 +43,7 @@ private:
     // null while every cell is empty.
     class PackedRow {
     public:
-        std::string_view Cell(int column) const;
+        RowCells Cells() const;
         void Assign(const RowCells& cells);
 
     private:
