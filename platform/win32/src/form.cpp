@@ -23,7 +23,7 @@ Form::Form(const FormDescription& description) : description_(description)
 {
     const wchar_t* windowClass = RegisterWindowClassOnce(L"win32.Form", WindowProc);
     const HWND window = CreateWindowExW(0, windowClass, rtl::Utf8ToWide(description.caption).c_str(),
-                                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                                        WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                         description.bounds.width, description.bounds.height, nullptr, nullptr,
                                         GetModuleHandleW(nullptr), this);
     if (!window) throw rtl::Error("Das Fenster " + std::string(description.name) + " kann nicht erzeugt werden");

@@ -10,4 +10,11 @@ GroupBox::GroupBox(const ChildArgs& args)
     RouteChildMessages(Handle());
 }
 
+HBRUSH GroupBox::Background(HDC dc)
+{
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    return GetSysColorBrush(COLOR_BTNFACE);
+}
+
 }  // namespace win32

@@ -9,6 +9,9 @@ namespace win32 {
 class GroupBox : public Control {
 public:
     explicit GroupBox(const ChildArgs& args);
+
+    // The form's button face behind the caption and above the frame.
+    HBRUSH Background(HDC dc) override;
 };
 
 }  // namespace win32

@@ -1,0 +1,64 @@
+#pragma once
+// What the window tests share: a ModalUi that records instead of waiting,
+// message pumping, pressing buttons, and reading what a grid shows.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "win32/control.h"
+#include "win32/modal_ui.h"
+
+namespace win32_testing {
+
+class RecordingModalUi : public win32::ModalUi {
+public:
+    void ShowMessage(const win32::MessageRequest& request) override { messages.push_back(request); }
+    std::optional<std::string> OpenFile(const win32::OpenFileRequest& request) override
+    {
+        openRequests.push_back(request);
+        return openAnswer;
+    }
+
+    std::vector<win32::MessageRequest> messages;
+    std::vector<win32::OpenFileRequest> openRequests;
+    std::optional<std::string> openAnswer;  // the dialog's answer; nothing: cancelled
+};
+
+// Handles every message waiting in this thread's queue. True when WM_QUIT
+// was among them (the application asked to end).
+bool PumpMessages();
+
+// Presses a button the way the user does, through BM_CLICK.
+void Click(const win32::Control& button);
+
+// What a StringGrid's list view shows.
+struct GridView {
+    explicit GridView(const win32::Control& grid) : window(grid.Handle()) {}
+    int Rows() const;
+    int Columns() const;
+    bool HasHeader() const;
+    std::wstring Header(int column) const;
+    std::wstring Cell(int row, int column) const;
+    int ColumnWidth(int column) const;
+
+    HWND window;
+};
+
+// Application initialised, modal UI recorded, queue drained afterwards.
+class GuiTest : public ::testing::Test {
+protected:
+    GuiTest();
+    ~GuiTest() override;
+
+    RecordingModalUi ui;
+
+private:
+    win32::ScopedModalUi modalUi_{ui};
+};
+
+}  // namespace win32_testing
