@@ -1,0 +1,50 @@
+// import_write_fuzzer: the input is the bytes of a user list. Its first line
+// goes through the field tokenizer on its own; then the whole list is
+// imported into a fresh user table and, unless the import refuses it, the
+// update script written from that table is checked against the table's cells.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "require.h"
+#include "rtl/error.h"
+#include "script_check.h"
+#include "tokenizer_check.h"
+#include "velmora/update_script_writer.h"
+#include "velmora/user_list_import.h"
+#include "velmora/user_table.h"
+#include "work_folder.h"
+
+namespace {
+
+void CheckImportThenWrite(std::string_view list)
+{
+    const fuzz::WorkFolder& folder = fuzz::WorkFolder::Instance();
+    const std::string listPath = folder.Path("benutzer.csv");
+    const std::string scriptPath = folder.Path("velmora.vbs");
+    fuzz::WriteFile(listPath, list);
+
+    velmora::UserTable table;
+    try {
+        velmora::ImportUserList(listPath, table);
+    } catch (const rtl::IoError&) {
+        fuzz::Require(false, "a readable list imports without an I/O error");
+    } catch (const rtl::Error&) {
+        return;  // a one-line list: the header row cannot be fixed
+    }
+    velmora::WriteUpdateScript(table, scriptPath);
+    fuzz::CheckUpdateScript(fuzz::ReadFile(scriptPath), table);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::string firstLine(input.substr(0, input.find('\n')));
+    fuzz::CheckTokenizer(firstLine, ';');
+    fuzz::CheckTokenizer(firstLine, '\t');
+    CheckImportThenWrite(input);
+    return 0;
+}
