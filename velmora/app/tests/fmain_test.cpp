@@ -1,0 +1,163 @@
+#include "velmora/fmain.h"
+
+#include <gtest/gtest.h>
+
+#include "rtl/wide_text.h"
+#include "test_support/files.h"
+#include "win32/application.h"
+#include "win32_testing/gui_test.h"
+
+namespace {
+
+using win32_testing::Click;
+using win32_testing::GridView;
+
+constexpr std::string_view kHeader = "Vorname;Name;Titel;Abteilung;Telefon;Mobil;Fax;Login;DN";
+constexpr std::string_view kUsers =
+    "Vorname;Name;Titel;Abteilung;Telefon;Mobil;Fax;Login;DN\r\n"
+    "J\xFCrgen;M\xFCller;;Einkauf;100;;;jm;CN=J\xFCrgen M\xFCller,OU=Benutzer\r\n"
+    "Anna;\"Schmidt; Dr.\";;IT;200;;;as;CN=Anna Schmidt,OU=Benutzer\r\n"
+    "Bernd;Bauer;;Lager;300;;;bb;CN=Bernd Bauer,OU=Benutzer\r\n";
+
+class FmainTest : public win32_testing::GuiTest {
+protected:
+    FmainTest() { fmain.Show(); }
+
+    // Writes a user list, names it in `csv` and presses "Einlesen".
+    void Import(std::string_view name, std::string_view content)
+    {
+        test_support::WriteBytes(dir.Path(name), content);
+        fmain.csv.SetText(dir.Path(name));
+        Click(fmain.btread);
+    }
+
+    test_support::TempDir dir;
+    velmora::Tfmain fmain;
+    GridView grid{fmain.grid};
+};
+
+TEST_F(FmainTest, StartsWithDefaultPathsTwoEmptyRowsAndTheScriptButtonDisabled)
+{
+    EXPECT_EQ(win32::Control(fmain.Handle(), "").Text(), "Velmora");
+    EXPECT_EQ(fmain.csv.Text(), "d:\\transfer\\benutzer.csv");
+    EXPECT_EQ(fmain.skript.Text(), "d:\\transfer\\velmora.vbs");
+    EXPECT_EQ(fmain.btread.Text(), "Einlesen");
+    EXPECT_EQ(fmain.btvb.Text(), "Skript");
+    EXPECT_FALSE(fmain.btvb.Enabled());
+    EXPECT_TRUE(grid.HasHeader());
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(grid.Columns(), 9);
+    EXPECT_EQ(grid.ColumnWidth(8), 120);
+    EXPECT_TRUE(IsZoomed(fmain.Handle()));
+}
+
+TEST_F(FmainTest, AMissingUserListChangesNothing)
+{
+    fmain.csv.SetText(dir.Path("fehlt.csv"));
+    Click(fmain.btread);
+
+    EXPECT_FALSE(fmain.btvb.Enabled());
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(fmain.Table().RowCount(), 2);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// The path is used as typed, also with letters outside the ANSI code page.
+class FmainImportTest : public FmainTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FmainImportTest, EnablesTheScriptButtonAndShowsTheListUnderItsHeader)
+{
+    Import(GetParam(), kUsers);
+
+    EXPECT_TRUE(fmain.btvb.Enabled());
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(grid.HasHeader());
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.Header(0), L"Vorname");
+    EXPECT_EQ(grid.Header(8), L"DN");
+    EXPECT_EQ(grid.Cell(0, 0), rtl::AnsiToWide("J\xFCrgen"));
+    EXPECT_EQ(grid.Cell(1, 1), L"Schmidt; Dr.");
+    EXPECT_EQ(grid.Cell(2, 8), L"CN=Bernd Bauer,OU=Benutzer");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FmainImportTest,
+                         ::testing::Values("benutzer.csv", "Benutzer \xC3\x84nderung \xE2\x82\xAC \xCE\xA9.csv"));
+
+TEST_F(FmainTest, ASecondShorterListShrinksTheGrid)
+{
+    Import("lang.csv", kUsers);
+    Import("kurz.csv", std::string(kHeader) + "\r\nEva;Engel\r\n");
+
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(grid.Cell(0, 0), L"Eva");
+    EXPECT_EQ(grid.Cell(0, 2), L"");
+}
+
+TEST_F(FmainTest, AHeaderOnlyListIsRefusedAndShowsAsAnOrdinaryRow)
+{
+    Import("kopf.csv", std::string(kHeader) + "\r\n");
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, win32::MessageKind::Error);
+    EXPECT_EQ(ui.messages[0].text, "Die Anzahl fester Zeilen muß kleiner als die Zeilenanzahl sein.");
+    EXPECT_TRUE(fmain.btvb.Enabled());
+    EXPECT_FALSE(grid.HasHeader());
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(grid.Cell(0, 0), L"Vorname");
+}
+
+struct DialogCase {
+    std::optional<std::string> answer;
+    std::string expectedCsv;
+};
+
+class FmainDialogTest : public FmainTest, public ::testing::WithParamInterface<DialogCase> {};
+
+TEST_P(FmainDialogTest, ConfirmingSetsTheListPathCancellingKeepsIt)
+{
+    ui.openAnswer = GetParam().answer;
+    Click(fmain.SpeedButton1);
+
+    ASSERT_EQ(ui.openRequests.size(), 1u);
+    EXPECT_EQ(ui.openRequests[0].filter, "CSV-Dateien|*.csv|Alle Dateien|*.*");
+    EXPECT_EQ(ui.openRequests[0].filterIndex, 1);
+    EXPECT_EQ(ui.openRequests[0].owner, fmain.Handle());
+    EXPECT_EQ(fmain.csv.Text(), GetParam().expectedCsv);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FmainDialogTest,
+                         ::testing::Values(DialogCase{std::nullopt, "d:\\transfer\\benutzer.csv"},
+                                           DialogCase{"C:\\Listen\\M\xC3\xA4rz.csv", "C:\\Listen\\M\xC3\xA4rz.csv"}));
+
+TEST_F(FmainTest, TheScriptGoesToThePathInSkriptAtTheMomentOfPressing)
+{
+    fmain.skript.SetText(dir.Path("alt.vbs"));
+    Import("benutzer.csv", kUsers);
+    fmain.skript.SetText(dir.Path("neu.vbs"));
+    Click(fmain.btvb);
+
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(test_support::FsPath(dir.Path("alt.vbs"))));
+    const std::string script = test_support::ReadBytes(dir.Path("neu.vbs"));
+    EXPECT_NE(script.find("CN=Bernd Bauer,OU=Benutzer"), std::string::npos);
+}
+
+TEST_F(FmainTest, AScriptThatCannotBeWrittenIsReportedAndTheWindowGoesOn)
+{
+    Import("benutzer.csv", kUsers);
+    fmain.skript.SetText(dir.Root());  // a folder: access denied
+    Click(fmain.btvb);
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, win32::MessageKind::Error);
+    EXPECT_EQ(ui.messages[0].text, "Dateizugriff verweigert.");
+    EXPECT_EQ(ui.messages[0].title, "velmora_window_tests");
+    EXPECT_EQ(ui.messages[0].title, win32::Application::Instance().Title());
+
+    fmain.skript.SetText(dir.Path("danach.vbs"));
+    Click(fmain.btvb);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(test_support::FsPath(dir.Path("danach.vbs"))));
+}
+
+}  // namespace
