@@ -30,23 +30,28 @@ std::size_t QuotedFieldLength(std::string_view rest)
 
 }  // namespace
 
+std::string_view NextField(std::string_view& rest, char separator)
+{
+    std::string_view text = rest;
+    std::size_t cut = 0;  // length of the field's raw text; one more character is skipped after it
+    if (!text.empty() && text.front() == '"') {
+        text.remove_prefix(1);
+        cut = QuotedFieldLength(text);
+    } else {
+        cut = std::min(text.find(separator), text.size());
+    }
+
+    std::string_view field = TrimBlanks(text.substr(0, cut));
+    if (!field.empty() && field.back() == '"') field.remove_suffix(1);
+    rest = text.substr(std::min(cut + 1, text.size()));
+    return field;
+}
+
 void NextField(std::string& line, char separator, std::string& field)
 {
     std::string_view rest = line;
-    std::size_t cut = 0;  // length of the field's raw text; one more character is skipped after it
-    if (!rest.empty() && rest.front() == '"') {
-        rest.remove_prefix(1);
-        cut = QuotedFieldLength(rest);
-    } else {
-        cut = std::min(rest.find(separator), rest.size());
-    }
-
-    std::string_view text = TrimBlanks(rest.substr(0, cut));
-    if (!text.empty() && text.back() == '"') text.remove_suffix(1);
-    field.assign(text);
-
-    const std::size_t consumed = (line.size() - rest.size()) + std::min(cut + 1, rest.size());
-    line.erase(0, consumed);
+    field.assign(NextField(rest, separator));
+    line.erase(0, line.size() - rest.size());
 }
 
 }  // namespace apptools

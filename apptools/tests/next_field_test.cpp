@@ -29,6 +29,14 @@ TEST_P(NextFieldCases, CutsOneFieldOffTheFront)
     EXPECT_EQ(line, GetParam().lineAfter);
 }
 
+TEST_P(NextFieldCases, CutsTheSameOverAView)
+{
+    const std::string text = GetParam().lineBefore;
+    std::string_view rest = text;
+    EXPECT_EQ(apptools::NextField(rest, ';'), GetParam().field);
+    EXPECT_EQ(rest, GetParam().lineAfter);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, NextFieldCases,
                          testing::Values(Cut{"abc;def", "abc", "def"},
                                          Cut{"abc", "abc", ""},

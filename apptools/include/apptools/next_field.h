@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace apptools {
 
@@ -13,5 +14,9 @@ namespace apptools {
 // separator), or at a final double quote; without either it takes the rest of
 // the line. Quotes inside a field stay; there is no doubled-quote escape.
 void NextField(std::string& line, char separator, std::string& field);
+
+// The same cut over a view, without copying: returns the field as a view into
+// the text of `rest` and leaves `rest` viewing what follows it.
+std::string_view NextField(std::string_view& rest, char separator);
 
 }  // namespace apptools

@@ -81,6 +81,7 @@ void TextWriter::WriteLine(std::string_view text)
 
 void TextWriter::Write(std::string_view bytes)
 {
+    if (bytes.empty()) return;  // an empty view may have no data pointer at all
     if (bytes.size() > kBufferSize - used_) {
         Flush();
         if (bytes.size() >= kBufferSize) {

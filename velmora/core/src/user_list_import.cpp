@@ -9,15 +9,12 @@ void ImportUserList(const std::string& path, UserTable& table)
 {
     rtl::TextReader reader(path);
     std::string line;
-    std::array<std::string, kUserTableColumns> fields;
-    UserTable::RowCells cells;
+    UserTable::RowCells cells;  // views into `line`
     int rows = 0;
     while (!reader.Eof()) {
         reader.ReadLine(line);
-        for (std::size_t c = 0; c < fields.size(); ++c) {
-            apptools::NextField(line, ';', fields[c]);
-            cells[c] = fields[c];
-        }
+        std::string_view rest = line;
+        for (std::string_view& cell : cells) cell = apptools::NextField(rest, ';');
         // Growing the table first and then filling the new row leaves it as
         // storing the cells and then growing would.
         ++rows;
