@@ -86,4 +86,22 @@ TEST(UserTable, RefusesFixedRowsAtOrAboveTheRowCountAndChangesNothing)
     EXPECT_EQ(table.RowCount(), 1);
 }
 
+TEST(UserTable, KeepsEveryCellThroughManyRewritesAndShrinks)
+{
+    // Enough rewritten bytes that the table reclaims its old rows several times.
+    velmora::UserTable table;
+    table.SetRowCount(300);
+    const auto text = [](int row, int round) { return std::to_string(row) + ":" + std::string(5000, static_cast<char>('a' + round)); };
+    for (int round = 0; round < 6; ++round)
+        for (int row = 0; row < table.RowCount(); ++row) table.SetCell(row % velmora::kUserTableColumns, row, text(row, round));
+    for (int row = 0; row < table.RowCount(); ++row) {
+        ASSERT_EQ(table.Cell(row % velmora::kUserTableColumns, row), text(row, 5)) << row;
+        ASSERT_EQ(table.Cell((row + 1) % velmora::kUserTableColumns, row), "") << row;
+    }
+    table.SetRowCount(1);
+    table.SetRowCount(300);
+    EXPECT_EQ(table.Cell(0, 0), text(0, 5));
+    EXPECT_EQ(table.Cell(1, 1), "");
+}
+
 }  // namespace

@@ -10,7 +10,7 @@
 namespace rtl {
 
 namespace {
-constexpr std::size_t kBufferSize = 1 << 18;
+constexpr std::size_t kBufferSize = detail::kTextFileBufferSize;
 constexpr char kEndOfFileMark = 26;  // Ctrl+Z
 }  // namespace
 
@@ -79,18 +79,15 @@ void TextWriter::WriteLine(std::string_view text)
     Write("\r\n");
 }
 
-void TextWriter::Write(std::string_view bytes)
+void TextWriter::WriteThroughFlush(std::string_view bytes)
 {
-    if (bytes.empty()) return;  // an empty view may have no data pointer at all
-    if (bytes.size() > kBufferSize - used_) {
-        Flush();
-        if (bytes.size() >= kBufferSize) {
-            file_->Write(bytes.data(), bytes.size());
-            return;
-        }
+    Flush();
+    if (bytes.size() >= kBufferSize) {
+        file_->Write(bytes.data(), bytes.size());
+        return;
     }
-    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
-    used_ += bytes.size();
+    std::memcpy(buffer_.get(), bytes.data(), bytes.size());
+    used_ = bytes.size();
 }
 
 void TextWriter::Flush()

@@ -1,6 +1,5 @@
 #include "velmora/user_table.h"
 
-#include <cstring>
 #include <string>
 
 #include "rtl/error.h"
@@ -8,8 +7,6 @@
 namespace velmora {
 
 namespace {
-using Length = std::uint32_t;
-constexpr std::size_t kHeaderSize = sizeof(Length) * kUserTableColumns;
 
 void CheckColumn(int column)
 {
@@ -18,49 +15,14 @@ void CheckColumn(int column)
 }
 }  // namespace
 
-UserTable::RowCells UserTable::PackedRow::Cells() const
-{
-    RowCells cells;
-    if (!block_) return cells;
-    std::array<Length, kUserTableColumns> lengths;
-    std::memcpy(lengths.data(), block_.get(), kHeaderSize);
-    const char* text = block_.get() + kHeaderSize;
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-        cells[c] = {text, lengths[c]};
-        text += lengths[c];
-    }
-    return cells;
-}
-
-void UserTable::PackedRow::Assign(const RowCells& cells)
-{
-    std::array<Length, kUserTableColumns> lengths{};
-    std::size_t total = 0;
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-        lengths[c] = static_cast<Length>(cells[c].size());
-        total += cells[c].size();
-    }
-    if (total == 0) {
-        block_.reset();
-        return;
-    }
-    // Build the new block before releasing the old one: `cells` may view it.
-    auto block = std::make_unique_for_overwrite<char[]>(kHeaderSize + total);
-    std::memcpy(block.get(), lengths.data(), kHeaderSize);
-    char* out = block.get() + kHeaderSize;
-    for (const auto cell : cells) {
-        if (!cell.empty()) std::memcpy(out, cell.data(), cell.size());
-        out += cell.size();
-    }
-    block_ = std::move(block);
-}
-
-UserTable::UserTable() : rows_(2) {}
+UserTable::UserTable() : rows_(2, nullptr) {}
 
 void UserTable::SetRowCount(int count)
 {
     if (count < 1) throw rtl::Error("Ungültige Zeilenanzahl " + std::to_string(count));
-    rows_.resize(static_cast<std::size_t>(count));
+    for (std::size_t row = static_cast<std::size_t>(count); row < rows_.size(); ++row) store_.Release(rows_[row]);
+    rows_.resize(static_cast<std::size_t>(count), nullptr);
+    CompactIfWasteful();
     if (fixedRows_ >= count) fixedRows_ = count - 1;
 }
 
@@ -85,7 +47,7 @@ std::string_view UserTable::Cell(int column, int row) const
 
 UserTable::RowCells UserTable::Row(int row) const
 {
-    return rows_[RowIndex(row)].Cells();
+    return RowStore::Unpack(rows_[RowIndex(row)]);
 }
 
 void UserTable::SetCell(int column, int row, std::string_view text)
@@ -98,7 +60,20 @@ void UserTable::SetCell(int column, int row, std::string_view text)
 
 void UserTable::SetRow(int row, const RowCells& cells)
 {
-    rows_[RowIndex(row)].Assign(cells);
+    // Pack first: `cells` may view the row being replaced.
+    RowStore::PackedRow& packed = rows_[RowIndex(row)];
+    const RowStore::PackedRow old = packed;
+    packed = store_.Pack(cells);
+    store_.Release(old);
+    CompactIfWasteful();
+}
+
+void UserTable::CompactIfWasteful()
+{
+    if (!store_.WorthCompacting()) return;
+    RowStore compacted;
+    for (RowStore::PackedRow& row : rows_) row = compacted.Pack(RowStore::Unpack(row));
+    store_ = std::move(compacted);
 }
 
 }  // namespace velmora

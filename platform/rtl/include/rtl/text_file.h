@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,6 +8,11 @@
 namespace rtl {
 
 class OsFile;
+
+namespace detail {
+// Reads and writes go to the system in blocks of this size.
+inline constexpr std::size_t kTextFileBufferSize = std::size_t{1} << 18;
+}  // namespace detail
 
 // Reads 8-bit text line by line. A line feed ends a line; carriage returns are
 // never part of a line; a Ctrl+Z where a line would begin ends the file.
@@ -46,10 +52,18 @@ public:
 
     void WriteLine(std::string_view text);
     // Writes bytes as they are, without a line end: a line written in pieces.
-    void Write(std::string_view bytes);
+    // Inline, as scripts are written in many small pieces.
+    void Write(std::string_view bytes)
+    {
+        if (bytes.empty()) return;  // an empty view may have no data pointer at all
+        if (bytes.size() > detail::kTextFileBufferSize - used_) return WriteThroughFlush(bytes);
+        std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+        used_ += bytes.size();
+    }
     void Close();
 
 private:
+    void WriteThroughFlush(std::string_view bytes);
     void Flush();
 
     std::unique_ptr<OsFile> file_;

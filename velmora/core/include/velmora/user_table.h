@@ -1,24 +1,19 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
-namespace velmora {
+#include "velmora/row_store.h"
 
-inline constexpr int kUserTableColumns = 9;
+namespace velmora {
 
 // The cells of the user list as the window's grid shows them: 8-bit text
 // addressed by column (0 to 8) and row. Row 0 is the header; the first
 // FixedRows() rows form the grid's fixed header area. Cells never written
-// read as empty. Each row is kept packed in one block, so a list of many
-// thousand users costs little more memory than its file.
+// read as empty.
 class UserTable {
 public:
-    using RowCells = std::array<std::string_view, kUserTableColumns>;
+    using RowCells = velmora::RowCells;
 
     UserTable();  // 2 empty rows, the first fixed
 
@@ -32,27 +27,18 @@ public:
     // Throws rtl::Error, changing nothing, unless 0 <= count < RowCount().
     void SetFixedRows(int count);
 
-    // The views stay valid until the row is next written.
+    // The views stay valid until the table is next changed.
     std::string_view Cell(int column, int row) const;
     RowCells Row(int row) const;  // all cells of a row in one pass
     void SetCell(int column, int row, std::string_view text);
     void SetRow(int row, const RowCells& cells);
 
 private:
-    // Nine cell lengths followed by the cells' bytes, in one allocation;
-    // null while every cell is empty.
-    class PackedRow {
-    public:
-        RowCells Cells() const;
-        void Assign(const RowCells& cells);
-
-    private:
-        std::unique_ptr<char[]> block_;
-    };
-
     std::size_t RowIndex(int row) const;  // checked
+    void CompactIfWasteful();
 
-    std::vector<PackedRow> rows_;
+    RowStore store_;
+    std::vector<RowStore::PackedRow> rows_;
     int fixedRows_ = 1;
 };
 
