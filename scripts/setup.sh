@@ -11,7 +11,7 @@ packages=(
     # Windows cross build
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     # running and testing the Windows programs
-    wine wine64 xvfb xauth xdotool imagemagick x11-utils
+    wine wine64 xvfb xauth xdotool imagemagick x11-utils openbox
     # tools the tests use: flock, setpriv, chattr
     util-linux e2fsprogs
 )

@@ -14,7 +14,7 @@ ctest --preset linux-sanitize
 echo "== Windows (MinGW-w64) under Wine"
 cmake --preset windows
 cmake --build --preset windows
-xvfb-run -a ctest --preset windows
+bash scripts/with-display.sh ctest --preset windows
 
 if [ -f fuzz/run-fuzz.sh ]; then
     echo "== Fuzzing"

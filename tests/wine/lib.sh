@@ -1,0 +1,58 @@
+# Helpers for driving the Windows programs under Wine on an X display, as a
+# user would: find a window, click into it, press keys, take a picture.
+# Sourced by the end-to-end tests; needs DISPLAY, xdotool and ImageMagick.
+
+fail() {
+    echo "FEHLER: $*" >&2
+    exit 1
+}
+
+# wait_for_window NAME [SECONDS]: prints the id of the visible window whose
+# title is exactly NAME.
+wait_for_window() {
+    local name=$1 seconds=${2:-60} id
+    for _ in $(seq $((seconds * 4))); do
+        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.25
+    done
+    fail "kein Fenster \"$name\" nach $seconds s"
+}
+
+# click WINDOW X Y: a left click at client coordinates (96 DPI) of WINDOW.
+click() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# screenshot WINDOW FILE: the window with its frame.
+screenshot() {
+    mkdir -p "$(dirname "$2")"
+    import -frame -window "$1" "$2"
+}
+
+# close_message_box TITLE: presses the OK button of a message box.
+close_message_box() {
+    local box WIDTH HEIGHT
+    box=$(wait_for_window "$1" 30)
+    eval "$(xdotool getwindowgeometry --shell "$box")"
+    click "$box" $((WIDTH / 2)) $((HEIGHT - 24))
+}
+
+# wait_for_exit PID SECONDS: true when the process ends by itself in time.
+wait_for_exit() {
+    local pid=$1 seconds=$2
+    for _ in $(seq $((seconds * 4))); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.25
+    done
+    return 1
+}
+
+# wait_for_file FILE SECONDS
+wait_for_file() {
+    for _ in $(seq $(($2 * 4))); do
+        [ -s "$1" ] && { sleep 0.5; return 0; }
+        sleep 0.25
+    done
+    fail "$1 wurde nicht geschrieben"
+}

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# quindle_interactive.sh WINE_RUN PREFIX QUINDLE_EXE EXPECTED_HOSTS SCREENSHOTS
+# Quindle without switches, used through its window: it waits; OK rewrites
+# the prefix's hosts file and confirms; the window then shows the new file
+# and "Schliessen" ends the program.
+set -euo pipefail
+. "$(dirname "$0")/lib.sh"
+wine_run=$1 prefix=$2 quindle=$3 expected=$4 screenshots=$5
+
+hosts="$prefix/drive_c/windows/system32/drivers/etc/hosts"
+"$wine_run" "$prefix" cmd /c exit >/dev/null 2>&1 || true
+printf '# vorher\r\n' >"$hosts"
+
+"$wine_run" "$prefix" "$quindle" &
+pid=$!
+window=$(wait_for_window "Änderungen der Hosts")
+sleep 1
+screenshot "$window" "$screenshots/quindle-start.png"
+cmp -s "$hosts" <(printf '# vorher\r\n') || fail "Hosts-Datei vor OK verändert"
+
+click "$window" 325 27                       # OK
+close_message_box Quindle
+sleep 1
+cmp "$hosts" "$expected" || fail "Hosts-Datei weicht ab"
+screenshot "$window" "$screenshots/quindle-changed.png"
+
+click "$window" 325 57                       # Schliessen
+wait_for_exit "$pid" 30 || { kill "$pid"; fail "Schliessen hat das Programm nicht beendet"; }
+echo "quindle: OK geschrieben, bestätigt, Schliessen beendet"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# velmora_end_to_end.sh WINE_RUN PREFIX VELMORA_EXE CLI_EXE USERLIST SCREENSHOTS
+# Velmora started for real on a machine whose drive D: holds
+# transfer\benutzer.csv: pressing "Einlesen" and "Skript" in its window
+# writes the same script as velmora-cli for the same list.
+set -euo pipefail
+here=$(dirname "$0")
+. "$here/lib.sh"
+wine_run=$1 prefix=$2 velmora=$3 cli=$4 userlist=$5 screenshots=$6
+
+bash "$here/../../scripts/demo-prefix.sh" "$prefix" "$userlist" >/dev/null
+transfer="$prefix/drive_d/transfer"
+rm -f "$transfer/velmora.vbs" "$transfer/expected.vbs"
+"$wine_run" "$prefix" "$cli" 'd:\transfer\benutzer.csv' 'd:\transfer\expected.vbs' >/dev/null
+
+"$wine_run" "$prefix" "$velmora" &
+pid=$!
+window=$(wait_for_window Velmora)
+sleep 1
+click "$window" 332 22                       # Einlesen
+sleep 1
+click "$window" 592 22                       # Skript
+wait_for_file "$transfer/velmora.vbs" 30
+screenshot "$window" "$screenshots/velmora-imported.png"
+xdotool key --window "$window" alt+F4
+wait_for_exit "$pid" 30 || { kill "$pid"; fail "Velmora ließ sich nicht schließen"; }
+
+cmp "$transfer/velmora.vbs" "$transfer/expected.vbs" || fail "Fenster und velmora-cli schreiben verschiedene Skripte"
+echo "velmora: Fenster schreibt dasselbe Skript wie velmora-cli"
