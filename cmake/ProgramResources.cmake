@@ -17,3 +17,18 @@ function(add_program_resources target)
     set_property(SOURCE ${ARG_RC} APPEND PROPERTY OBJECT_DEPENDS
                  ${generated}/program_info.h ${PROGRAM_MANIFEST_FILE} ${PROGRAM_RESOURCES_DIR}/program_common.rc)
 endfunction()
+
+# add_windows_program(name WINDOW library VERSION a.b.c.d DESCRIPTION text)
+# The Windows desktop program `name` of the calling folder (src/main.cpp,
+# resources/<name>.rc) on its window library, with its resources and a test
+# that it imports only system DLLs.
+function(add_windows_program name)
+    cmake_parse_arguments(ARG "" "WINDOW;VERSION;DESCRIPTION" "" ${ARGN})
+    add_executable(${name} WIN32 src/main.cpp)
+    target_link_libraries(${name} PRIVATE ${ARG_WINDOW})
+    target_link_options(${name} PRIVATE -municode)
+    apply_project_warnings(${name})
+    add_program_resources(${name} NAME ${name} VERSION ${ARG_VERSION} DESCRIPTION "${ARG_DESCRIPTION}"
+                          RC ${CMAKE_CURRENT_SOURCE_DIR}/resources/${name}.rc)
+    add_system_imports_test(${name})
+endfunction()

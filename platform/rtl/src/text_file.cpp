@@ -65,6 +65,19 @@ void TextReader::Close()
     file_->Close();
 }
 
+std::vector<std::string> ReadTextLines(const std::string& path)
+{
+    TextReader reader(path);
+    std::vector<std::string> lines;
+    std::string line;
+    while (!reader.Eof()) {
+        reader.ReadLine(line);
+        lines.push_back(line);
+    }
+    reader.Close();
+    return lines;
+}
+
 TextWriter::TextWriter(const std::string& path)
     : file_(std::make_unique<OsFile>(OsFile::CreateForWriting(path))),
       buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize))

@@ -14,19 +14,6 @@ using test_support::ReadBytes;
 using test_support::TempDir;
 using test_support::WriteBytes;
 
-std::vector<std::string> ReadAllLines(const std::string& path)
-{
-    rtl::TextReader reader(path);
-    std::vector<std::string> lines;
-    std::string line;
-    while (!reader.Eof()) {
-        reader.ReadLine(line);
-        lines.push_back(line);
-    }
-    reader.Close();
-    return lines;
-}
-
 struct ReadCase {
     const char* name;
     std::string bytes;
@@ -45,7 +32,7 @@ TEST_P(TextReaderCases, SplitsLinesByTheTextRules)
     TempDir dir;
     const std::string path = dir.Path("input.txt");
     WriteBytes(path, GetParam().bytes);
-    EXPECT_EQ(ReadAllLines(path), GetParam().lines);
+    EXPECT_EQ(rtl::ReadTextLines(path), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,7 +57,7 @@ TEST(TextReader, ReadsLinesLongerThanItsBuffer)
     const std::string path = dir.Path("long.txt");
     const std::string longLine(1'000'003, 'x');
     WriteBytes(path, longLine + "\r\n" + longLine + "\r\nend");
-    EXPECT_EQ(ReadAllLines(path), (std::vector<std::string>{longLine, longLine, "end"}));
+    EXPECT_EQ(rtl::ReadTextLines(path), (std::vector<std::string>{longLine, longLine, "end"}));
 }
 
 TEST(TextReader, ReadingAtTheEndIsError100)

@@ -4,8 +4,8 @@
 
 #include <new>
 
+#include "rtl/command_line.h"
 #include "rtl/texts.h"
-#include "rtl/wide_text.h"
 #include "win32/form.h"
 #include "win32/modal_ui.h"
 
@@ -48,15 +48,8 @@ void Application::Terminate()
 
 std::string Application::Title() const
 {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            return rtl::ApplicationTitle(rtl::WideToUtf8(path));
-        }
-        path.resize(path.size() * 2);
-    }
+    // Index 0 of the command line is the program's real path.
+    return rtl::ApplicationTitle(rtl::CommandLine::Current().At(0));
 }
 
 void Application::ShowMessage(std::string_view text)

@@ -52,15 +52,7 @@ void Memo::SetAnsiLines(const std::vector<std::string>& lines)
 
 void Memo::LoadFromFile(const std::string& path)
 {
-    rtl::TextReader reader(path);
-    std::vector<std::string> lines;
-    std::string line;
-    while (!reader.Eof()) {
-        reader.ReadLine(line);
-        lines.push_back(line);
-    }
-    reader.Close();
-    SetAnsiLines(lines);
+    SetAnsiLines(rtl::ReadTextLines(path));
 }
 
 void Memo::SaveToFile(const std::string& path) const

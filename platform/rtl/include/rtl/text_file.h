@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rtl {
 
@@ -39,6 +40,9 @@ private:
     std::size_t end_ = 0;
     bool atEnd_ = false;
 };
+
+// All lines of a text file, read by the rules above.
+std::vector<std::string> ReadTextLines(const std::string& path);
 
 // Writes 8-bit text; every line is followed by CR LF. Opening creates the
 // file or empties an existing one. Output is buffered; Close() flushes and
