@@ -7,15 +7,20 @@
 
 namespace win32 {
 
+namespace {
+constexpr UINT_PTR kInputSubclassId = 1;
+}  // namespace
+
 StringGrid::StringGrid(const ChildArgs& args, int columnCount, int columnWidth)
     : Control(CreateChildWindow(args, WC_LISTVIEWW,
-                                WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
-                                    LVS_NOSORTHEADER,
+                                WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_NOSORTHEADER,
                                 WS_EX_CLIENTEDGE),
               args.name),
       columnCount_(columnCount),
       columnWidth_(columnWidth)
 {
+    // Full-row select lets a click anywhere in a row hit it; the row itself
+    // is not drawn selected (see CustomDraw).
     ListView_SetExtendedListViewStyle(Handle(), LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH | LVCF_TEXT | LVCF_FMT;
@@ -23,7 +28,13 @@ StringGrid::StringGrid(const ChildArgs& args, int columnCount, int columnWidth)
     column.cx = columnWidth_;
     column.pszText = const_cast<wchar_t*>(L"");
     for (int c = 0; c < columnCount_; ++c) ListView_InsertColumn(Handle(), c, &column);
+    SetWindowSubclass(Handle(), InputSubclass, kInputSubclassId, reinterpret_cast<DWORD_PTR>(this));
     SourceChanged();
+}
+
+StringGrid::~StringGrid()
+{
+    RemoveWindowSubclass(Handle(), InputSubclass, kInputSubclassId);
 }
 
 void StringGrid::SetSource(const GridSource* source)
@@ -52,15 +63,32 @@ void StringGrid::SourceChanged()
     }
     const int rows = source_ ? std::max(source_->RowCount() - FirstShownRow(), 0) : 0;
     ListView_SetItemCountEx(Handle(), rows, 0);
+    // A grid with rows always has a current cell; a shorter table keeps it in range.
+    const int item = CurrentItem();
+    if (rows > 0 && (item < 0 || item >= rows)) MakeCurrent(std::clamp(item, 0, rows - 1), column_);
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 LRESULT StringGrid::HandleNotify(const NMHDR& header)
 {
-    if (header.code != LVN_GETDISPINFOW || !source_) return 0;
+    // The list view hands out these notifications for the grid to fill in.
+    auto& notification = const_cast<NMHDR&>(header);
+    switch (header.code) {
+    case LVN_GETDISPINFOW:
+        return ShowCellText(reinterpret_cast<NMLVDISPINFOW&>(notification).item);
+    case NM_CUSTOMDRAW:
+        return CustomDraw(reinterpret_cast<NMLVCUSTOMDRAW&>(notification));
+    case LVN_BEGINLABELEDITW:
+        return TRUE;  // the cells are read-only
+    default:
+        return 0;
+    }
+}
+
+LRESULT StringGrid::ShowCellText(LVITEMW& item)
+{
     // The list view asks only for the cells it is about to paint.
-    LVITEMW& item = const_cast<NMLVDISPINFOW&>(reinterpret_cast<const NMLVDISPINFOW&>(header)).item;
-    if (!(item.mask & LVIF_TEXT)) return 0;
+    if (!source_ || !(item.mask & LVIF_TEXT)) return 0;
     const int row = item.iItem + FirstShownRow();
     cellText_ = row < source_->RowCount() && item.iSubItem < columnCount_
                     ? rtl::AnsiToWide(source_->Cell(item.iSubItem, row))

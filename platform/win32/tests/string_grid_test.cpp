@@ -4,9 +4,20 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
+#include <ostream>
+#include <vector>
 
 #include "win32/form.h"
 #include "win32_testing/gui_test.h"
+
+namespace win32 {
+// Failure messages name the cell.
+void PrintTo(const GridCell& cell, std::ostream* out)
+{
+    *out << "column " << cell.column << ", row " << cell.row;
+}
+}  // namespace win32
 
 namespace {
 
@@ -30,7 +41,7 @@ public:
 
 constexpr std::array kControls{
     win32::ControlDescription{.kind = win32::ControlKind::StringGrid, .name = "grid", .parent = "Form1",
-                              .align = win32::Align::Client, .columnCount = 3, .columnWidth = 120},
+                              .align = win32::Align::Client, .columnCount = 9, .columnWidth = 120},
 };
 constexpr win32::FormDescription kForm{.name = "Form1", .bounds = {0, 0, 500, 300}, .caption = "Test",
                                        .controls = kControls};
@@ -59,7 +70,7 @@ TEST_F(StringGridTest, TheFixedRowIsTheHeader)
     grid.SetSource(&source);
 
     EXPECT_TRUE(view.HasHeader());
-    EXPECT_EQ(view.Columns(), 3);
+    EXPECT_EQ(view.Columns(), 9);
     EXPECT_EQ(view.Header(1), L"r0c1");
     EXPECT_EQ(view.Cell(0, 0), L"r1c0");
     EXPECT_EQ(view.ColumnWidth(0), 120);
@@ -81,6 +92,123 @@ TEST_F(StringGridTest, WithoutSourceShowsNothing)
 {
     EXPECT_EQ(view.Rows(), 0);
     EXPECT_FALSE(view.HasHeader());
+}
+
+// A grid with a million rows on a shown form, for the user's clicks and keys.
+class CurrentCellTest : public StringGridTest {
+protected:
+    CurrentCellTest()
+    {
+        grid.SetSource(&source);
+        form.Show();
+        win32_testing::PumpMessages();
+    }
+
+    // The cell in the list view's rows (0: the first row below the header).
+    static win32::GridCell Shown(int row, int column) { return {.column = column, .row = row + 1}; }
+};
+
+TEST_F(CurrentCellTest, StartsAtTheFirstCellBelowTheHeader)
+{
+    EXPECT_EQ(grid.CurrentCell(), Shown(0, 0));
+}
+
+TEST_F(CurrentCellTest, AClickMakesTheCellCurrent)
+{
+    for (const auto& [row, column] : {std::pair{0, 0}, {2, 1}, {5, 3}, {1, 2}, {1, 0}}) {
+        view.Click(row, column);
+        EXPECT_EQ(grid.CurrentCell(), Shown(row, column)) << "clicked row " << row << ", column " << column;
+    }
+}
+
+TEST_F(CurrentCellTest, KeysMoveTheCurrentCell)
+{
+    struct Case {
+        std::vector<UINT> keys;
+        win32::GridCell expected;
+    };
+    const std::vector<UINT> nineRight(9, VK_RIGHT);
+    std::vector<UINT> nineRightOneLeft = nineRight;
+    nineRightOneLeft.push_back(VK_LEFT);
+    const Case cases[] = {
+        {{VK_RIGHT}, Shown(0, 1)},
+        {{VK_LEFT}, Shown(0, 0)},  // no column left of the first
+        {{VK_RIGHT, VK_RIGHT, VK_LEFT}, Shown(0, 1)},
+        {nineRight, Shown(0, 8)},  // no column right of the last
+        {nineRightOneLeft, Shown(0, 7)},
+        {{VK_DOWN}, Shown(1, 0)},
+        {{VK_RIGHT, VK_DOWN, VK_DOWN, VK_UP}, Shown(1, 1)},
+        {{VK_UP}, Shown(0, 0)},
+        {{VK_RIGHT, VK_END}, Shown(999'998, 1)},
+        {{VK_END, VK_HOME}, Shown(0, 0)},
+    };
+    for (const Case& test : cases) {
+        // Back to the first row and column, where the click lands.
+        ListView_EnsureVisible(grid.Handle(), 0, FALSE);
+        ListView_Scroll(grid.Handle(), -10'000, 0);
+        view.Click(0, 0);
+        for (const UINT key : test.keys) view.Press(key);
+        EXPECT_EQ(grid.CurrentCell(), test.expected) << "after " << test.keys.size() << " keys, first " << test.keys[0];
+    }
+}
+
+TEST_F(CurrentCellTest, TheCurrentColumnIsScrolledIntoView)
+{
+    view.Click(3, 0);
+    for (int i = 0; i < 8; ++i) view.Press(VK_RIGHT);
+
+    RECT client{};
+    GetClientRect(grid.Handle(), &client);
+    const RECT last = view.CellRect(3, 8);
+    EXPECT_GE(last.left, client.left);
+    EXPECT_LE(last.right, client.right);
+    for (int i = 0; i < 8; ++i) view.Press(VK_LEFT);
+    EXPECT_GE(view.CellRect(3, 0).left, client.left);
+}
+
+TEST_F(CurrentCellTest, OnlyTheCurrentCellIsHighlighted)
+{
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    const COLORREF normal = GetSysColor(COLOR_WINDOW);
+    view.Click(2, 1);
+    for (const bool focused : {true, false}) {
+        SetFocus(focused ? grid.Handle() : nullptr);
+        EXPECT_EQ(view.Background(2, 1), highlight) << "focused " << focused;
+        for (const int column : {0, 2}) EXPECT_EQ(view.Background(2, column), normal) << "column " << column;
+        EXPECT_EQ(view.Background(1, 1), normal) << "the row above";
+    }
+}
+
+TEST_F(CurrentCellTest, CellsCannotBeEdited)
+{
+    view.Click(1, 0);
+    SendMessageW(grid.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
+    view.Press(VK_F2);
+    const HWND editor = ListView_EditLabel(grid.Handle(), 1);
+    win32_testing::PumpMessages();
+
+    EXPECT_EQ(editor, nullptr);
+    EXPECT_EQ(ListView_GetEditControl(grid.Handle()), nullptr);
+    EXPECT_EQ(GetWindowLongPtrW(grid.Handle(), GWL_STYLE) & LVS_EDITLABELS, 0);
+    EXPECT_EQ(view.Cell(1, 0), L"r2c0");
+}
+
+TEST_F(CurrentCellTest, AShorterTableKeepsTheCurrentCellInside)
+{
+    view.Click(0, 4);
+    view.Press(VK_END);
+    source.rows = 3;
+    grid.SourceChanged();
+
+    const std::optional<win32::GridCell> cell = grid.CurrentCell();
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->column, 4);
+    EXPECT_GE(cell->row, 1);
+    EXPECT_LE(cell->row, 2);
+
+    source.rows = 1;  // the header only
+    grid.SourceChanged();
+    EXPECT_EQ(grid.CurrentCell(), std::nullopt);
 }
 
 }  // namespace

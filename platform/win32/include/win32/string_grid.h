@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "win32/control.h"
@@ -7,33 +8,61 @@
 
 namespace win32 {
 
+// A cell of a StringGrid, addressed as its GridSource addresses cells: when
+// the source has a fixed row, that is row 0 and the first data row is row 1.
+struct GridCell {
+    int column = 0;
+    int row = 0;
+    bool operator==(const GridCell&) const = default;
+};
+
 // A read-only grid of text cells, a view of a GridSource.
 //
 // Built on the list view in virtual mode (LVS_OWNERDATA): the list view asks
 // for the text of the cells it is about to paint and of nothing else, so a
 // table of a million rows shows at once and scrolls smoothly, and the cells
 // stay where they are. The list view brings scrolling, the header that stays
-// in place, selection, keyboard handling and accessibility, which an
+// in place, keyboard handling for rows and accessibility, which an
 // owner-drawn grid would have to rebuild. The first fixed row is the header;
 // fixed rows beyond it (the programs never set them) scroll with the data.
+//
+// The user selects one cell, the current cell: its row is the list view's
+// focused item (so Up, Down, Page Up, Page Down, Home and End work as the
+// list view has them), its column the grid's own, moved by Left and Right
+// and set by a click. Only that cell is drawn highlighted; no cell can be
+// edited.
 class StringGrid : public Control {
 public:
     StringGrid(const ChildArgs& args, int columnCount, int columnWidth);
+    ~StringGrid() override;
 
     // Shows `source` (null: nothing); it must outlive the grid or be replaced.
     void SetSource(const GridSource* source);
     // Call after the source's rows, fixed rows or cells changed.
     void SourceChanged();
+    // Nothing while the grid shows no rows.
+    std::optional<GridCell> CurrentCell() const;
 
     LRESULT HandleNotify(const NMHDR& header) override;
     void ApplyDpi(UINT dpi) override;
 
 private:
+    static LRESULT CALLBACK InputSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                          DWORD_PTR grid);
+
     int FirstShownRow() const;
+    int CurrentItem() const;
+    LRESULT ShowCellText(LVITEMW& item);
+    LRESULT CustomDraw(NMLVCUSTOMDRAW& draw) const;
+    void ClickAt(POINT point);
+    void MoveColumn(int step);
+    void MakeCurrent(int item, int column);
+    void ScrollColumnIntoView(int item);
 
     const GridSource* source_ = nullptr;
     int columnCount_;
     int columnWidth_;
+    int column_ = 0;         // the current cell's column
     std::wstring cellText_;  // the text handed to the list view last
 };
 

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "win32/application.h"
+#include "win32/unique_handles.h"
 
 namespace win32_testing {
 
@@ -62,6 +63,41 @@ std::wstring GridView::Cell(int row, int column) const
 int GridView::ColumnWidth(int column) const
 {
     return ListView_GetColumnWidth(window, column);
+}
+
+RECT GridView::CellRect(int row, int column) const
+{
+    // Subitem 0's bounds are the whole row; its label is the cell.
+    RECT cell{};
+    ListView_GetSubItemRect(window, row, column, column == 0 ? LVIR_LABEL : LVIR_BOUNDS, &cell);
+    return cell;
+}
+
+void GridView::Click(int row, int column) const
+{
+    const RECT cell = CellRect(row, column);
+    const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(window, WM_LBUTTONUP, 0, at);
+}
+
+void GridView::Press(UINT key) const
+{
+    SendMessageW(window, WM_KEYDOWN, key, 1);
+    SendMessageW(window, WM_KEYUP, key, 1);
+}
+
+COLORREF GridView::Background(int row, int column) const
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    const win32::ScreenDc screen;
+    const win32::UniqueMemoryDc dc(CreateCompatibleDC(screen.get()));
+    const win32::UniqueBitmap bitmap(CreateCompatibleBitmap(screen.get(), client.right, client.bottom));
+    const win32::SelectedObject selected(dc.get(), bitmap.get());
+    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT | PRF_ERASEBKGND);
+    const RECT cell = CellRect(row, column);
+    return GetPixel(dc.get(), cell.right - 4, (cell.top + cell.bottom) / 2);
 }
 
 GuiTest::GuiTest()

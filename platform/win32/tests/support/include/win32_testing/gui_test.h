@@ -36,7 +36,8 @@ bool PumpMessages();
 // Presses a button the way the user does, through BM_CLICK.
 void Click(const win32::Control& button);
 
-// What a StringGrid's list view shows.
+// What a StringGrid's list view shows, and the user's mouse and keys on it.
+// Rows are the list view's: row 0 is the first row below the header.
 struct GridView {
     explicit GridView(const win32::Control& grid) : window(grid.Handle()) {}
     int Rows() const;
@@ -45,6 +46,13 @@ struct GridView {
     std::wstring Header(int column) const;
     std::wstring Cell(int row, int column) const;
     int ColumnWidth(int column) const;
+    // The cell's rectangle in the grid's client area, as LVM_GETSUBITEMRECT has it.
+    RECT CellRect(int row, int column) const;
+    // A left click in the middle of the cell.
+    void Click(int row, int column) const;
+    void Press(UINT key) const;
+    // The colour the grid paints near the cell's right edge, clear of its text.
+    COLORREF Background(int row, int column) const;
 
     HWND window;
 };

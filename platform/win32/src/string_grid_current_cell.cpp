@@ -1,0 +1,113 @@
+// The grid's current cell: moved by clicks and keys, drawn highlighted.
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "win32/application.h"
+#include "win32/string_grid.h"
+
+namespace win32 {
+
+std::optional<GridCell> StringGrid::CurrentCell() const
+{
+    const int item = CurrentItem();
+    if (item < 0) return std::nullopt;
+    return GridCell{.column = column_, .row = item + FirstShownRow()};
+}
+
+int StringGrid::CurrentItem() const
+{
+    return ListView_GetNextItem(Handle(), -1, LVNI_FOCUSED);
+}
+
+LRESULT CALLBACK StringGrid::InputSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                           DWORD_PTR grid)
+{
+    return CallGuarded([&]() -> LRESULT {
+        auto& self = *reinterpret_cast<StringGrid*>(grid);
+        switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            // Taken over entirely: the list view would start a drag or a marquee.
+            self.ClickAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
+        case WM_KEYDOWN:
+            // Left and Right would scroll the list view; here they move the column.
+            if (wParam == VK_LEFT || wParam == VK_RIGHT) {
+                self.MoveColumn(wParam == VK_LEFT ? -1 : 1);
+                return 0;
+            }
+            break;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(window, InputSubclass, id);
+            break;
+        }
+        return DefSubclassProc(window, message, wParam, lParam);
+    });
+}
+
+void StringGrid::ClickAt(POINT point)
+{
+    SetFocus(Handle());
+    LVHITTESTINFO hit{};
+    hit.pt = point;
+    if (ListView_SubItemHitTest(Handle(), &hit) < 0 || hit.iSubItem < 0) return;
+    MakeCurrent(hit.iItem, hit.iSubItem);
+}
+
+void StringGrid::MoveColumn(int step)
+{
+    const int item = CurrentItem();
+    const int column = std::clamp(column_ + step, 0, columnCount_ - 1);
+    if (item < 0 || column == column_) return;
+    MakeCurrent(item, column);
+}
+
+void StringGrid::MakeCurrent(int item, int column)
+{
+    column_ = column;
+    ListView_SetItemState(Handle(), item, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+    // The row may have been current already, so the list view would not repaint it.
+    ListView_RedrawItems(Handle(), item, item);
+    ScrollColumnIntoView(item);
+}
+
+void StringGrid::ScrollColumnIntoView(int item)
+{
+    // The list view's bounds of subitem 0 are the whole row; its label is the cell.
+    RECT cell{};
+    if (!ListView_GetSubItemRect(Handle(), item, column_, column_ == 0 ? LVIR_LABEL : LVIR_BOUNDS, &cell)) return;
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    int dx = 0;
+    if (cell.left < client.left)
+        dx = cell.left - client.left;
+    else if (cell.right > client.right)
+        dx = std::min(cell.right - client.right, cell.left - client.left);
+    if (dx != 0) ListView_Scroll(Handle(), dx, 0);
+}
+
+LRESULT StringGrid::CustomDraw(NMLVCUSTOMDRAW& draw) const
+{
+    switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+        // The list view would paint the whole focused row as selected.
+        draw.nmcd.uItemState &= ~CDIS_SELECTED;
+        return CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
+        const bool current =
+            draw.iSubItem == column_ && static_cast<int>(draw.nmcd.dwItemSpec) == CurrentItem();
+        draw.nmcd.uItemState &= ~CDIS_SELECTED;
+        // Every cell sets both colours: the list view keeps them from one cell to the next.
+        draw.clrText = GetSysColor(current ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+        draw.clrTextBk = GetSysColor(current ? COLOR_HIGHLIGHT : COLOR_WINDOW);
+        return CDRF_NEWFONT;
+    }
+    default:
+        return CDRF_DODEFAULT;
+    }
+}
+
+}  // namespace win32
