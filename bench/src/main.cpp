@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kDefaultUsers = 200'000;
-constexpr std::uint32_t kSeed = 20240611;
 constexpr int kRuns = 3;
 constexpr double kTimeRatioGoal = 2.0;
 constexpr double kMemoryRatioGoal = 3.0;
@@ -43,7 +41,7 @@ int Benchmark(const std::string& converter, int users)
     const std::string script = (folder.Path() / "velmora.vbs").string();
     const std::string copy = (folder.Path() / "baseline.out").string();
 
-    const std::uint64_t listBytes = bench::WriteUserList(list, users, kSeed);
+    const std::uint64_t listBytes = bench::WriteUserList(list, users, bench::kUserListSeed);
     const bench::ChildRun converted = bench::BestOf(kRuns, {converter, list, script});
     const std::uint64_t scriptBytes = std::filesystem::file_size(script);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
@@ -77,7 +75,8 @@ int main(int argc, char** argv)
             bench::BaselineCopy(argv[2], argv[3], std::stoull(argv[4]));
             return 0;
         }
-        if (argc == 2 || argc == 3) return Benchmark(argv[1], argc == 3 ? std::stoi(argv[2]) : kDefaultUsers);
+        if (argc == 2 || argc == 3)
+            return Benchmark(argv[1], argc == 3 ? std::stoi(argv[2]) : bench::kDefaultUsers);
         std::fprintf(stderr, "usage: velmora_bench VELMORA_CLI [USERS]\n");
         return 2;
     } catch (const std::exception& error) {

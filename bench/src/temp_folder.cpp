@@ -1,8 +1,6 @@
 #include "temp_folder.h"
 
-#include <stdlib.h>
-
-#include <cerrno>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -10,9 +8,13 @@ namespace bench {
 
 TempFolder::TempFolder()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "mkdtemp");
-    path_ = pattern;
+    // A random name, tried until one is free: create_directory is false only
+    // when the folder exists already, and throws on any other failure.
+    std::random_device random;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    do {
+        path_ = temp / ("velmora-bench-" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(path_));
 }
 
 TempFolder::~TempFolder()

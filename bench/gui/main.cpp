@@ -1,0 +1,72 @@
+// velmora_gui_bench [USERS | --list FILE]
+//
+// Generates a user list (200,000 users unless told; or takes FILE), then
+// three times each: presses "Einlesen" in a fresh Velmora window until the
+// grid has painted the new rows, and imports the same list headless with
+// velmora::ImportUserList into a fresh table. Prints the best times, their
+// ratio and the time the grid takes to scroll to its last row.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "temp_folder.h"
+#include "user_list_generator.h"
+#include "win32/application.h"
+#include "window_runs.h"
+
+namespace {
+
+constexpr int kRuns = 3;
+constexpr double kRatioGoal = 1.5;
+
+int Benchmark(const std::string& list)
+{
+    const auto listBytes = static_cast<unsigned long long>(std::filesystem::file_size(list));
+    bench::WindowRun best{.import = 1e9, .paint = 1e9, .scroll = 1e9};
+    double headless = 1e9;
+    // Alternating, so that both see the same state of the machine.
+    for (int run = 0; run < kRuns; ++run) {
+        const bench::WindowRun window = bench::RunWindow(list);
+        best = {std::min(best.import, window.import), std::min(best.paint, window.paint),
+                std::min(best.scroll, window.scroll), window.rows};
+        headless = std::min(headless, bench::RunHeadless(list));
+    }
+    const double ratio = best.import / headless;
+    std::printf("user list:        %s, %llu bytes, %d rows in the grid\n", list.c_str(), listBytes, best.rows);
+    std::printf("window import:    %.3f s (best of %d; BM_CLICK on btread until the grid has painted)\n",
+                best.import, kRuns);
+    std::printf("  of which paint: %.1f ms (best of %d; after the handler returned)\n", best.paint * 1000.0, kRuns);
+    std::printf("headless import:  %.3f s (best of %d; ImportUserList into a fresh UserTable)\n", headless, kRuns);
+    std::printf("time ratio:       %.2f (goal <= %.1f): %s\n", ratio, kRatioGoal,
+                ratio <= kRatioGoal ? "met" : "NOT met");
+    std::printf("scroll to last:   %.1f ms (best of %d; LVM_ENSUREVISIBLE of the last row, painted)\n",
+                best.scroll * 1000.0, kRuns);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        win32::Application::Instance().Initialize();
+        if (argc == 3 && std::string_view(argv[1]) == "--list") return Benchmark(argv[2]);
+        if (argc <= 2) {
+            const int users = argc == 2 ? std::stoi(argv[1]) : bench::kDefaultUsers;
+            const bench::TempFolder folder;
+            const std::string list = (folder.Path() / "benutzer.csv").string();
+            bench::WriteUserList(list, users, bench::kUserListSeed);
+            return Benchmark(list);
+        }
+        std::fprintf(stderr, "usage: velmora_gui_bench [USERS | --list FILE]\n");
+        return 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "velmora_gui_bench: %s\n", error.what());
+        return 1;
+    }
+}

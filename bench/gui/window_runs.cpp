@@ -1,0 +1,84 @@
+#include "window_runs.h"
+
+#include <chrono>
+#include <stdexcept>
+
+#include "velmora/fmain.h"
+#include "velmora/user_list_import.h"
+#include "win32/modal_ui.h"
+
+namespace bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Message boxes would wait for a person; the handler's error is kept instead.
+class KeptMessages : public win32::ModalUi {
+public:
+    void ShowMessage(const win32::MessageRequest& request) override { text = request.text; }
+    std::optional<std::string> OpenFile(const win32::OpenFileRequest&) override { return std::nullopt; }
+
+    std::string text;
+};
+
+// Paints whatever waits to be painted in the window and its controls now:
+// UpdateWindow alone would leave out the child windows.
+void PaintNow(HWND window)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void PumpMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+}  // namespace
+
+WindowRun RunWindow(const std::string& list)
+{
+    KeptMessages messages;
+    const win32::ScopedModalUi modalUi(messages);
+    velmora::Tfmain window;
+    window.csv.SetText(list);
+    window.Show();
+    PumpMessages();
+    const HWND grid = window.grid.Handle();
+
+    WindowRun run;
+    // SendMessage returns when btreadClick has run; the paint follows.
+    Clock::time_point start = Clock::now();
+    SendMessageW(window.btread.Handle(), BM_CLICK, 0, 0);
+    const Clock::time_point handled = Clock::now();
+    PaintNow(window.Handle());
+    run.import = SecondsSince(start);
+    run.paint = SecondsSince(handled);
+    if (!messages.text.empty()) throw std::runtime_error("the window reported: " + messages.text);
+
+    run.rows = ListView_GetItemCount(grid);
+    start = Clock::now();
+    ListView_EnsureVisible(grid, run.rows - 1, FALSE);
+    PaintNow(grid);
+    run.scroll = SecondsSince(start);
+    return run;
+}
+
+double RunHeadless(const std::string& list)
+{
+    velmora::UserTable table;
+    const Clock::time_point start = Clock::now();
+    velmora::ImportUserList(list, table);
+    return SecondsSince(start);
+}
+
+}  // namespace bench
