@@ -10,15 +10,18 @@ else()
     find_package(GTest REQUIRED)
 endif()
 
-# add_project_test(name SOURCES ... LIBRARIES ...): a GoogleTest executable
-# whose cases CTest runs one by one (through Wine in the Windows build).
+# add_project_test(name SOURCES ... LIBRARIES ...): a GoogleTest executable.
+# Natively CTest runs its cases one by one; under Wine, where every start of
+# a program costs seconds, the executable runs once with all its cases.
 function(add_project_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} test_support GTest::gtest_main)
     apply_project_warnings(${name})
-    gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 120
-        PROPERTIES LABELS unit)
+    if(CMAKE_CROSSCOMPILING)
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES LABELS unit)
+    else()
+        gtest_discover_tests(${name} PROPERTIES LABELS unit)
+    endif()
 endfunction()

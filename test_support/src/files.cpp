@@ -2,14 +2,29 @@
 
 #include <fstream>
 #include <iterator>
-#include <random>
+#include <chrono>
 #include <stdexcept>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace test_support {
 
 namespace fs = std::filesystem;
 
 namespace {
+unsigned long CurrentProcessId()
+{
+#ifdef _WIN32
+    return GetCurrentProcessId();
+#else
+    return static_cast<unsigned long>(::getpid());
+#endif
+}
+
 std::string Utf8(const fs::path& path)
 {
     const std::u8string text = path.u8string();
@@ -19,9 +34,13 @@ std::string Utf8(const fs::path& path)
 
 TempDir::TempDir()
 {
-    std::random_device random;
-    root_ = fs::temp_directory_path() / ("standort-test-" + std::to_string(random()) + std::to_string(random()));
-    fs::create_directories(root_);
+    // Unique across test programs running side by side: the process id, a
+    // count within the process, and the clock.
+    static int created = 0;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    root_ = fs::temp_directory_path() / ("standort-test-" + std::to_string(CurrentProcessId()) + "-" +
+                                         std::to_string(++created) + "-" + std::to_string(now));
+    if (!fs::create_directories(root_)) throw std::runtime_error("temporary folder exists: " + Utf8(root_));
     // Readable by everybody, so a test may act as an unprivileged user inside.
     fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);

@@ -41,16 +41,38 @@ void Chattr(const std::string& path, const wchar_t* change)
     CloseHandle(process.hProcess);
 }
 
+bool Writable(const std::string& path)
+{
+    const HANDLE file = CreateFileW(rtl::Utf8ToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
+}
+
+// start /wait does not always wait for a host program, so wait for its effect.
+void WaitUntilWritable(const std::string& path, bool writable)
+{
+    for (int attempt = 0; attempt < 200 && Writable(path) != writable; ++attempt) Sleep(50);
+    if (Writable(path) != writable) throw std::runtime_error("chattr had no effect on " + path);
+}
+
 }  // namespace
 
 WriteProtection::WriteProtection(std::string path) : path_(std::move(path)), immutable_(true)
 {
     Chattr(path_, L"+i");
+    WaitUntilWritable(path_, false);
 }
 
 WriteProtection::~WriteProtection()
 {
     Chattr(path_, L"-i");
+    try {
+        WaitUntilWritable(path_, true);
+    } catch (const std::exception&) {
+        // The folder's removal will report it.
+    }
 }
 
 }  // namespace test_support
