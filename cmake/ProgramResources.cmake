@@ -8,6 +8,10 @@ function(add_program_resources target)
     cmake_parse_arguments(ARG "" "NAME;VERSION;DESCRIPTION;RC" "" ${ARGN})
     set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources)
     string(REPLACE "." "," PROGRAM_VERSION_NUMBERS ${ARG_VERSION})
+    string(SUBSTRING ${ARG_NAME} 0 1 first)
+    string(SUBSTRING ${ARG_NAME} 1 -1 rest)
+    string(TOUPPER ${first} first)
+    set(PROGRAM_PRODUCT_NAME "${first}${rest}")
     set(PROGRAM_MANIFEST_FILE ${generated}/${ARG_NAME}.manifest)
     configure_file(${PROGRAM_RESOURCES_DIR}/program.manifest.in ${PROGRAM_MANIFEST_FILE} @ONLY)
     configure_file(${PROGRAM_RESOURCES_DIR}/program_info.h.in ${generated}/program_info.h @ONLY)
@@ -20,8 +24,8 @@ endfunction()
 
 # add_windows_program(name WINDOW library VERSION a.b.c.d DESCRIPTION text)
 # The Windows desktop program `name` of the calling folder (src/main.cpp,
-# resources/<name>.rc) on its window library, with its resources and a test
-# that it imports only system DLLs.
+# resources/<name>.rc) on its window library, with its resources and tests
+# that it imports only system DLLs and carries its version resource.
 function(add_windows_program name)
     cmake_parse_arguments(ARG "" "WINDOW;VERSION;DESCRIPTION" "" ${ARGN})
     add_executable(${name} WIN32 src/main.cpp)
@@ -31,4 +35,9 @@ function(add_windows_program name)
     add_program_resources(${name} NAME ${name} VERSION ${ARG_VERSION} DESCRIPTION "${ARG_DESCRIPTION}"
                           RC ${CMAKE_CURRENT_SOURCE_DIR}/resources/${name}.rc)
     add_system_imports_test(${name})
+    if(STANDORT_BUILD_TESTS)
+        add_test(NAME ${name}_version_resource
+                 COMMAND version_resource_check $<TARGET_FILE:${name}> ${ARG_VERSION} "${ARG_DESCRIPTION}")
+        set_tests_properties(${name}_version_resource PROPERTIES LABELS packaging)
+    endif()
 endfunction()
