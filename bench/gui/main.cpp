@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "temp_folder.h"
+#include "test_support/files.h"
 #include "user_list_generator.h"
 #include "win32/application.h"
 #include "window_runs.h"
@@ -58,8 +58,8 @@ int main(int argc, char** argv)
         if (argc == 3 && std::string_view(argv[1]) == "--list") return Benchmark(argv[2]);
         if (argc <= 2) {
             const int users = argc == 2 ? std::stoi(argv[1]) : bench::kDefaultUsers;
-            const bench::TempFolder folder;
-            const std::string list = (folder.Path() / "benutzer.csv").string();
+            const test_support::TempDir folder;
+            const std::string list = folder.Path("benutzer.csv");
             bench::WriteUserList(list, users, bench::kUserListSeed);
             return Benchmark(list);
         }

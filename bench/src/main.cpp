@@ -15,7 +15,7 @@
 
 #include "baseline_copy.h"
 #include "child_process.h"
-#include "temp_folder.h"
+#include "test_support/files.h"
 #include "user_list_generator.h"
 
 namespace {
@@ -36,10 +36,10 @@ const char* Verdict(double ratio, double goal)
 
 int Benchmark(const std::string& converter, int users)
 {
-    const bench::TempFolder folder;
-    const std::string list = (folder.Path() / "benutzer.csv").string();
-    const std::string script = (folder.Path() / "velmora.vbs").string();
-    const std::string copy = (folder.Path() / "baseline.out").string();
+    const test_support::TempDir folder;
+    const std::string list = folder.Path("benutzer.csv");
+    const std::string script = folder.Path("velmora.vbs");
+    const std::string copy = folder.Path("baseline.out");
 
     const std::uint64_t listBytes = bench::WriteUserList(list, users, bench::kUserListSeed);
     const bench::ChildRun converted = bench::BestOf(kRuns, {converter, list, script});

@@ -6,7 +6,8 @@
 
 namespace test_support {
 
-// A fresh folder for one test, removed with everything in it afterwards.
+// A fresh folder for one test or benchmark run, removed with everything in
+// it afterwards.
 class TempDir {
 public:
     TempDir();

@@ -6,13 +6,5 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
-    win32::Application& application = win32::Application::Instance();
-    application.Initialize();
-    try {
-        velmora::Tfmain fmain;
-        return application.Run();
-    } catch (...) {
-        application.HandleException(std::current_exception());
-        return 1;
-    }
+    return win32::RunProgram<velmora::Tfmain>();
 }

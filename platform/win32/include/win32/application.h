@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace win32 {
 
@@ -62,6 +63,23 @@ LRESULT CallGuarded(Body&& body, LRESULT failed = 0) noexcept
     } catch (...) {
         Application::Instance().HandleException(std::current_exception());
         return failed;
+    }
+}
+
+// A program's whole life: initialise the application, create the main form
+// (with `arguments`), run the message loop until it closes. An error while
+// the form is created is shown by the default handler.
+template <class MainForm, class... Arguments>
+int RunProgram(Arguments&&... arguments)
+{
+    Application& application = Application::Instance();
+    application.Initialize();
+    try {
+        MainForm form(std::forward<Arguments>(arguments)...);
+        return application.Run();
+    } catch (...) {
+        application.HandleException(std::current_exception());
+        return 1;
     }
 }
 
