@@ -24,6 +24,17 @@ click() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
+# click_until_window WINDOW X Y NAME: clicks until a window NAME shows (a
+# busy machine may let a first click arrive before the window takes input).
+click_until_window() {
+    for _ in $(seq 30); do
+        click "$1" "$2" "$3"
+        sleep 1
+        xdotool search --onlyvisible --name "^$4\$" >/dev/null 2>&1 && return 0
+    done
+    fail "kein Fenster \"$4\" nach dem Klick"
+}
+
 # screenshot WINDOW FILE: the window with its frame.
 screenshot() {
     mkdir -p "$(dirname "$2")"

@@ -18,7 +18,7 @@ sleep 1
 screenshot "$window" "$screenshots/quindle-start.png"
 cmp -s "$hosts" <(printf '# vorher\r\n') || fail "Hosts-Datei vor OK verändert"
 
-click "$window" 325 27                       # OK
+click_until_window "$window" 325 27 Quindle  # OK, until the confirmation shows
 close_message_box Quindle
 sleep 1
 cmp "$hosts" "$expected" || fail "Hosts-Datei weicht ab"

@@ -16,11 +16,16 @@ rm -f "$transfer/velmora.vbs" "$transfer/expected.vbs"
 "$wine_run" "$prefix" "$velmora" &
 pid=$!
 window=$(wait_for_window Velmora)
-sleep 1
-click "$window" 332 22                       # Einlesen
-sleep 1
-click "$window" 592 22                       # Skript
-wait_for_file "$transfer/velmora.vbs" 30
+# A busy machine may let a click arrive before the window takes input, so
+# press both buttons again until the script is there.
+for _ in $(seq 30); do
+    click "$window" 332 22                   # Einlesen
+    sleep 0.5
+    click "$window" 592 22                   # Skript
+    sleep 0.5
+    [ -s "$transfer/velmora.vbs" ] && break
+done
+wait_for_file "$transfer/velmora.vbs" 10
 screenshot "$window" "$screenshots/velmora-imported.png"
 xdotool key --window "$window" alt+F4
 wait_for_exit "$pid" 30 || { kill "$pid"; fail "Velmora ließ sich nicht schließen"; }
