@@ -8,10 +8,6 @@ function(add_program_resources target)
     cmake_parse_arguments(ARG "" "NAME;VERSION;DESCRIPTION;RC" "" ${ARGN})
     set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources)
     string(REPLACE "." "," PROGRAM_VERSION_NUMBERS ${ARG_VERSION})
-    string(SUBSTRING ${ARG_NAME} 0 1 first)
-    string(SUBSTRING ${ARG_NAME} 1 -1 rest)
-    string(TOUPPER ${first} first)
-    set(PROGRAM_PRODUCT_NAME "${first}${rest}")
     set(PROGRAM_MANIFEST_FILE ${generated}/${ARG_NAME}.manifest)
     configure_file(${PROGRAM_RESOURCES_DIR}/program.manifest.in ${PROGRAM_MANIFEST_FILE} @ONLY)
     configure_file(${PROGRAM_RESOURCES_DIR}/program_info.h.in ${generated}/program_info.h @ONLY)
@@ -25,14 +21,22 @@ endfunction()
 # add_windows_program(name WINDOW library VERSION a.b.c.d DESCRIPTION text)
 # The Windows desktop program `name` of the calling folder (src/main.cpp,
 # resources/<name>.rc) on its window library, with its resources and tests
-# that it imports only system DLLs and carries its version resource.
+# that it imports only system DLLs and carries its version resource. The
+# file is named with a capital (Velmora.exe): the name up to its first dot is
+# the title of the program's message boxes.
 function(add_windows_program name)
     cmake_parse_arguments(ARG "" "WINDOW;VERSION;DESCRIPTION" "" ${ARGN})
+    string(SUBSTRING ${name} 0 1 first)
+    string(SUBSTRING ${name} 1 -1 rest)
+    string(TOUPPER ${first} first)
+    set(file_name "${first}${rest}")
+
     add_executable(${name} WIN32 src/main.cpp)
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${file_name})
     target_link_libraries(${name} PRIVATE ${ARG_WINDOW})
     target_link_options(${name} PRIVATE -municode)
     apply_project_warnings(${name})
-    add_program_resources(${name} NAME ${name} VERSION ${ARG_VERSION} DESCRIPTION "${ARG_DESCRIPTION}"
+    add_program_resources(${name} NAME ${file_name} VERSION ${ARG_VERSION} DESCRIPTION "${ARG_DESCRIPTION}"
                           RC ${CMAKE_CURRENT_SOURCE_DIR}/resources/${name}.rc)
     add_system_imports_test(${name})
     if(STANDORT_BUILD_TESTS)

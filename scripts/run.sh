@@ -29,4 +29,4 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows --target "$program"
 prefix=$(bash scripts/demo-prefix.sh "$out/wine-prefix" examples/benutzer.csv)
 echo "Demo-Rechner: $prefix (D: = $prefix/drive_d)"
-exec cmake/wine-run "$prefix" "build/windows/$program/app/$program.exe"
+exec cmake/wine-run "$prefix" "build/windows/$program/app/${program^}.exe"

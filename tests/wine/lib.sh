@@ -41,10 +41,12 @@ screenshot() {
     import -frame -window "$1" "$2"
 }
 
-# close_message_box TITLE: presses the OK button of a message box.
+# close_message_box TITLE: presses the OK button of the message box titled
+# exactly TITLE (the search itself ignores case).
 close_message_box() {
     local box WIDTH HEIGHT
     box=$(wait_for_window "$1" 30)
+    [ "$(xdotool getwindowname "$box")" = "$1" ] || fail "Meldung trägt den Titel \"$(xdotool getwindowname "$box")\" statt \"$1\""
     eval "$(xdotool getwindowgeometry --shell "$box")"
     click "$box" $((WIDTH / 2)) $((HEIGHT - 24))
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # quindle_go_mode.sh WINE_RUN PREFIX QUINDLE_EXE EXPECTED_HOSTS
-# quindle.exe /go in a throwaway Wine prefix rewrites that prefix's hosts
+# Quindle.exe /go in a throwaway Wine prefix rewrites that prefix's hosts
 # file to the five lines and ends on its own, without any input.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
