@@ -7,6 +7,12 @@ fail() {
     exit 1
 }
 
+# stop_wine_on_exit PREFIX: whatever happens, the test leaves no program of
+# the prefix running (it would keep the test's output open).
+stop_wine_on_exit() {
+    trap "WINEPREFIX='$(realpath -m "$1")' wineserver -k >/dev/null 2>&1 || true" EXIT
+}
+
 # wait_for_window NAME [SECONDS]: prints the id of the visible window whose
 # title is exactly NAME.
 wait_for_window() {

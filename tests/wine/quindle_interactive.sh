@@ -6,6 +6,7 @@
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 wine_run=$1 prefix=$2 quindle=$3 expected=$4 screenshots=$5
+stop_wine_on_exit "$prefix"
 
 hosts="$prefix/drive_c/windows/system32/drivers/etc/hosts"
 "$wine_run" "$prefix" cmd /c exit >/dev/null 2>&1 || true

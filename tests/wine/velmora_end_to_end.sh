@@ -7,6 +7,7 @@ set -euo pipefail
 here=$(dirname "$0")
 . "$here/lib.sh"
 wine_run=$1 prefix=$2 velmora=$3 cli=$4 userlist=$5 screenshots=$6
+stop_wine_on_exit "$prefix"
 
 bash "$here/../../scripts/demo-prefix.sh" "$prefix" "$userlist" >/dev/null
 transfer="$prefix/drive_d/transfer"
