@@ -24,6 +24,7 @@ public:
     ~OsFile();  // releases the handle without reporting
 
     std::size_t Read(char* buffer, std::size_t size);  // 0 at the end
+    std::size_t SizeHint() const;  // the size of a plain file; 0 when unknown
     void Write(const char* data, std::size_t size);    // all of it, or IoError
     void Close();                                       // checked
 

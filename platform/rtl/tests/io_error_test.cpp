@@ -48,14 +48,14 @@ TEST(IoErrorMessages, FollowTheRunTimeTable)
 TEST(IoErrors, OpeningAMissingFileIs2)
 {
     TempDir dir;
-    EXPECT_EQ(ErrorCodeOf([&] { rtl::TextReader reader(dir.Path("missing.csv")); }), 2);
+    EXPECT_EQ(ErrorCodeOf([&] { rtl::ReadText(dir.Path("missing.csv")); }), 2);
 }
 
 TEST(IoErrors, AMissingFolderOrEmptyNameIs3)
 {
     TempDir dir;
     const std::string inMissingFolder = dir.Path("no-such-folder/file.txt");
-    EXPECT_EQ(ErrorCodeOf([&] { rtl::TextReader reader(inMissingFolder); }), 3);
+    EXPECT_EQ(ErrorCodeOf([&] { rtl::ReadText(inMissingFolder); }), 3);
     EXPECT_EQ(ErrorCodeOf([&] { rtl::TextWriter writer(inMissingFolder); }), 3);
     EXPECT_EQ(ErrorCodeOf([&] { rtl::TextWriter writer(""); }), 3);
 }
@@ -65,7 +65,7 @@ TEST(IoErrors, AFolderOpenedAsAFileIs5)
     TempDir dir;
     const std::string folder = dir.Path("folder");
     std::filesystem::create_directory(test_support::FsPath(folder));
-    EXPECT_EQ(ErrorCodeOf([&] { rtl::TextReader reader(folder); }), 5);
+    EXPECT_EQ(ErrorCodeOf([&] { rtl::ReadText(folder); }), 5);
     EXPECT_EQ(ErrorCodeOf([&] { rtl::TextWriter writer(folder); }), 5);
 }
 

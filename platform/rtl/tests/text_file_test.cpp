@@ -25,9 +25,9 @@ void PrintTo(const ReadCase& readCase, std::ostream* out)
     *out << readCase.name;
 }
 
-class TextReaderCases : public testing::TestWithParam<ReadCase> {};
+class TextLinesCases : public testing::TestWithParam<ReadCase> {};
 
-TEST_P(TextReaderCases, SplitsLinesByTheTextRules)
+TEST_P(TextLinesCases, SplitsLinesByTheTextRules)
 {
     TempDir dir;
     const std::string path = dir.Path("input.txt");
@@ -36,7 +36,7 @@ TEST_P(TextReaderCases, SplitsLinesByTheTextRules)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rules, TextReaderCases,
+    Rules, TextLinesCases,
     testing::Values(
         ReadCase{"Empty", "", {}},
         ReadCase{"LineFeeds", "a\nb\n", {"a", "b"}},
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NulBytesKept", std::string("a\0b\n", 4), {std::string("a\0b", 3)}}),
     [](const auto& test) { return test.param.name; });
 
-TEST(TextReader, ReadsLinesLongerThanItsBuffer)
+TEST(ReadTextLines, ReadsLinesLongerThanABlock)
 {
     TempDir dir;
     const std::string path = dir.Path("long.txt");
@@ -60,84 +60,113 @@ TEST(TextReader, ReadsLinesLongerThanItsBuffer)
     EXPECT_EQ(rtl::ReadTextLines(path), (std::vector<std::string>{longLine, longLine, "end"}));
 }
 
-TEST(TextReader, ReadingAtTheEndIsError100)
+// What ReadText makes of a file: its text and encoding, or the start of the
+// error it gives.
+struct DecodeCase {
+    const char* name;
+    std::string bytes;
+    std::string text;
+    rtl::TextEncoding encoding = rtl::TextEncoding::kAnsi;
+    std::string error = {};
+};
+
+void PrintTo(const DecodeCase& decodeCase, std::ostream* out)
+{
+    *out << decodeCase.name;
+}
+
+class ReadTextCases : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(ReadTextCases, DecidesTheEncodingFromTheWholeFile)
 {
     TempDir dir;
-    const std::string path = dir.Path("one.txt");
-    WriteBytes(path, "only\n");
-    rtl::TextReader reader(path);
-    std::string line;
-    reader.ReadLine(line);
-    ASSERT_TRUE(reader.Eof());
-    try {
-        reader.ReadLine(line);
-        FAIL() << "no error";
-    } catch (const rtl::IoError& error) {
-        EXPECT_EQ(error.Code(), 100);
-        EXPECT_STREQ(error.what(), "Versuch hinter dem Dateiende zu lesen");
+    const std::string path = dir.Path("list.csv");
+    WriteBytes(path, GetParam().bytes);
+    if (!GetParam().error.empty()) {
+        try {
+            rtl::ReadText(path);
+            ADD_FAILURE() << "no error";
+        } catch (const rtl::Error& error) {
+            EXPECT_EQ(error.what(), GetParam().error + path);
+        }
+        return;
     }
+    const rtl::Text text = rtl::ReadText(path);
+    EXPECT_EQ(text.bytes, GetParam().text);
+    EXPECT_EQ(text.encoding, GetParam().encoding);
 }
 
-TEST(TextWriter, EndsEveryLineWithCrLf)
+using rtl::TextEncoding;
+const std::string kNul(1, '\0');
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, ReadTextCases,
+    testing::Values(
+        DecodeCase{"Empty", "", "", TextEncoding::kAnsi},
+        DecodeCase{"PureAsciiIsAnsi", "sn;dn\r\nA;B\r\n", "sn;dn\r\nA;B\r\n", TextEncoding::kAnsi},
+        DecodeCase{"AnsiUmlauts", "M\xfcller\r\n", "M\xfcller\r\n", TextEncoding::kAnsi},
+        DecodeCase{"Utf8WithoutMark", "M\xc3\xbcller\n", "M\xc3\xbcller\n", TextEncoding::kUtf8},
+        DecodeCase{"Utf8Mark", "\xef\xbb\xbf" "A;B\n", "A;B\n", TextEncoding::kUtf8},
+        DecodeCase{"Utf8MarkOnly", "\xef\xbb\xbf", "", TextEncoding::kUtf8},
+        // Valid UTF-8 up to a byte that is not: the whole file is ANSI.
+        DecodeCase{"Utf8ThenInvalidIsAnsi", "M\xc3\xbcller\nM\xfcller\n", "M\xc3\xbcller\nM\xfcller\n",
+                   TextEncoding::kAnsi},
+        DecodeCase{"OverlongIsAnsi", "\xc0\xaf", "\xc0\xaf", TextEncoding::kAnsi},
+        DecodeCase{"EncodedSurrogateIsAnsi", "\xed\xa0\x80", "\xed\xa0\x80", TextEncoding::kAnsi},
+        DecodeCase{"FourByteUtf8", "\xf0\x9f\x9a\x80", "\xf0\x9f\x9a\x80", TextEncoding::kUtf8},
+        DecodeCase{"MarkedButBroken", "\xef\xbb\xbf" "a\r\nb\r\nM\xfcller\r\n", "", TextEncoding::kUtf8,
+                   "Zeile 3 ist kein g\xc3\xbcltiges UTF-8: "},
+        DecodeCase{"Utf16Le", std::string("\xff\xfe" "A\0;\0\x41\x01\n\0", 10), "A;\xc5\x81\n", TextEncoding::kUtf8},
+        DecodeCase{"Utf16Be", std::string("\xfe\xff\0A\0;\x01\x41\0\n", 10), "A;\xc5\x81\n", TextEncoding::kUtf8},
+        DecodeCase{"Utf16SurrogatePair", std::string("\xff\xfe\x3d\xd8\x80\xde", 6), "\xf0\x9f\x9a\x80",
+                   TextEncoding::kUtf8},
+        DecodeCase{"Utf16LoneSurrogate", std::string("\xff\xfe" "a\0\n\0\x3d\xd8" "b\0", 10), "",
+                   TextEncoding::kUtf8, "Zeile 2 ist kein g\xc3\xbcltiges UTF-16: "},
+        DecodeCase{"Utf16OddLength", std::string("\xff\xfe" "a\0b", 5), "", TextEncoding::kUtf8,
+                   "Zeile 1 ist kein g\xc3\xbcltiges UTF-16: "},
+        DecodeCase{"Utf16CtrlZEndsFile", std::string("\xff\xfe" "a\0\n\0\x1a\0" "b\0", 10), "a\n",
+                   TextEncoding::kUtf8},
+        DecodeCase{"Utf16NulCharacter", std::string("\xff\xfe" "a\0\0\0", 6), "", TextEncoding::kUtf8,
+                   "Die Datei ist keine Textdatei: "},
+        DecodeCase{"NulIsNoText", "a;b\r\nc" + kNul + "d\r\n", "", TextEncoding::kAnsi,
+                   "Die Datei ist keine Textdatei: "},
+        DecodeCase{"NulInMarkedUtf8IsNoText", "\xef\xbb\xbf" "a" + kNul, "", TextEncoding::kAnsi,
+                   "Die Datei ist keine Textdatei: "},
+        DecodeCase{"LoneNul", kNul, "", TextEncoding::kAnsi, "Die Datei ist keine Textdatei: "},
+        DecodeCase{"NulAfterTheEndMarkIsNotRead", "a\n\x1a" + kNul + "PK", "a\n", TextEncoding::kAnsi},
+        DecodeCase{"EndMarkRightAfterTheUtf8Mark", "\xef\xbb\xbf\x1a" "b", "", TextEncoding::kUtf8},
+        DecodeCase{"EndMarkInsideALineIsText", "a\x1a" "b", "a\x1a" "b", TextEncoding::kAnsi}),
+    [](const auto& test) { return test.param.name; });
+
+TEST(ReadText, RefusesABinaryFileLargerThanItsBlocks)
 {
+    // A workbook or ZIP picked by mistake: NULs deep inside, beyond the first
+    // block the reader takes.
     TempDir dir;
-    const std::string path = dir.Path("out.txt");
-    rtl::TextWriter writer(path);
-    writer.WriteLine("");
-    writer.WriteLine("Gr\xfc\xdf" "e");
-    writer.WriteLine("last");
-    writer.Close();
-    EXPECT_EQ(ReadBytes(path), "\r\nGr\xfc\xdf" "e\r\nlast\r\n");
+    const std::string path = dir.Path("mappe.xlsx");
+    WriteBytes(path, std::string(1'000'000, 'x') + kNul + std::string(1000, 'y'));
+    EXPECT_THROW(rtl::ReadText(path), rtl::Error);
 }
 
-TEST(TextWriter, WritesALineInPiecesWithoutLineEndsBetweenThem)
+#ifndef _WIN32
+TEST(ReadText, RefusesAnEndlessDeviceOfNulsAtOnce)
 {
-    TempDir dir;
-    const std::string path = dir.Path("pieces.txt");
-    const std::string large(300'001, 'p');  // more than the buffer holds
-    rtl::TextWriter writer(path);
-    writer.Write("Gr\xfc");
-    writer.Write("");
-    writer.Write("\xdf" "e ");
-    writer.WriteLine("an alle");
-    writer.Write(large);
-    writer.Write("!");
-    writer.WriteLine({});
-    writer.Close();
-    EXPECT_EQ(ReadBytes(path), "Gr\xfc\xdf" "e an alle\r\n" + large + "!\r\n");
+    // Would run out of memory if the reader looked for NULs only at the end.
+    EXPECT_THROW(rtl::ReadText("/dev/zero"), rtl::Error);
 }
+#endif
 
-TEST(TextWriter, EmptiesAnExistingFileAndCreatesAMissingOne)
+TEST(CutLine, ViewsTheLineOrTakesOutCarriageReturns)
 {
-    TempDir dir;
-    const std::string existing = dir.Path("existing.txt");
-    WriteBytes(existing, "old content that is longer\r\n");
-    rtl::TextWriter(existing).Close();
-    EXPECT_EQ(ReadBytes(existing), "");
-
-    const std::string fresh = dir.Path("fresh.txt");
-    rtl::TextWriter writer(fresh);
-    writer.WriteLine("x");
-    writer.Close();
-    EXPECT_EQ(ReadBytes(fresh), "x\r\n");
-}
-
-TEST(TextWriter, WritesLargeOutputAndLinesLargerThanItsBuffer)
-{
-    TempDir dir;
-    const std::string path = dir.Path("big.txt");
-    const std::string huge(700'001, 'h');
-    std::string expected;
-    rtl::TextWriter writer(path);
-    for (int i = 0; i < 50'000; ++i) {
-        const std::string line = "line " + std::to_string(i);
-        writer.WriteLine(line);
-        expected += line + "\r\n";
-    }
-    writer.WriteLine(huge);
-    expected += huge + "\r\n";
-    writer.Close();
-    EXPECT_EQ(ReadBytes(path), expected);
+    std::string scratch;
+    const std::string_view text = "a;b\r\nc\rd\nlast";
+    std::string_view rest = text;
+    const std::string_view first = rtl::CutLine(rest, scratch);
+    EXPECT_EQ(first, "a;b");
+    EXPECT_EQ(first.data(), text.data());
+    EXPECT_EQ(rtl::CutLine(rest, scratch), "cd");
+    EXPECT_EQ(rtl::CutLine(rest, scratch), "last");
+    EXPECT_TRUE(rest.empty());
 }
 
 }  // namespace

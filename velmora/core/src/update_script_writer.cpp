@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "rtl/text_file.h"
+#include "script_builder.h"
 
 namespace velmora {
 
@@ -19,68 +20,27 @@ struct ClearableAttribute {
     std::string_view clearName;
 };
 
-// Writes each line straight into the writer's buffer, piece by piece.
-class ScriptBuilder {
-public:
-    explicit ScriptBuilder(rtl::TextWriter& writer) : writer_(writer) {}
-
-    ScriptBuilder& Text(std::string_view text)
-    {
-        writer_.Write(text);
-        return *this;
-    }
-    // The inside of a VBScript string literal: every quote doubled.
-    ScriptBuilder& Literal(std::string_view value)
-    {
-        for (std::size_t quote; (quote = value.find('"')) != std::string_view::npos;) {
-            writer_.Write(value.substr(0, quote + 1));
-            writer_.Write("\"");
-            value.remove_prefix(quote + 1);
-        }
-        writer_.Write(value);
-        return *this;
-    }
-    // In an ADsPath a "/" separates the server from the distinguished name,
-    // so every slash of the name that is not already escaped gets a
-    // backslash. A slash is escaped when an odd number of backslashes stand
-    // before it.
-    ScriptBuilder& DistinguishedNameLiteral(std::string_view name)
-    {
-        std::size_t backslashes = 0;
-        std::size_t done = 0;
-        for (std::size_t i = 0; i < name.size(); ++i) {
-            if (name[i] == '/' && backslashes % 2 == 0) {
-                Literal(name.substr(done, i - done)).Text("\\");
-                done = i;
-            }
-            backslashes = name[i] == '\\' ? backslashes + 1 : 0;
-        }
-        return Literal(name.substr(done));
-    }
-    void EndLine() { writer_.WriteLine({}); }
-
-private:
-    rtl::TextWriter& writer_;
-};
-
 void WriteUserBlock(ScriptBuilder& script, const UserTable& table, int row)
 {
     const UserTable::RowCells cells = table.Row(row);
     const auto cell = [&](Column column) { return cells[column]; };
 
-    script.Text("Set objUser = GetObject(\"LDAP://").DistinguishedNameLiteral(cell(kDistinguishedName)).Text("\")").EndLine();
-    script.Text("wscript.echo \"").Literal(cell(kGivenName)).Text(" ").Literal(cell(kSurname)).Text("\"").EndLine();
+    script.Text("Set objUser = GetObject(").BeginString().Chars("LDAP://").DistinguishedName(cell(kDistinguishedName))
+        .EndString().Text(")").EndLine();
+    script.Text("wscript.echo ").BeginString().Value(cell(kGivenName)).Chars(" ").Value(cell(kSurname)).EndString()
+        .EndLine();
 
     const auto putOrClear = [&](const ClearableAttribute& attribute) {
         const std::string_view value = cell(attribute.column);
         if (value.empty())
             script.Text("objUser.PutEx ADS_PROPERTY_CLEAR, \"").Text(attribute.clearName).Text("\", 0").EndLine();
         else
-            script.Text("objUser.Put \"").Text(attribute.setName).Text("\", \"").Literal(value).Text("\"").EndLine();
+            script.Text("objUser.Put \"").Text(attribute.setName).Text("\", ").BeginString().Value(value).EndString()
+                .EndLine();
     };
 
     putOrClear({kGivenName, "givenName", "givenname"});
-    script.Text("objUser.Put \"sn\", \"").Literal(cell(kSurname)).Text("\"").EndLine();
+    script.Text("objUser.Put \"sn\", ").BeginString().Value(cell(kSurname)).EndString().EndLine();
     putOrClear({kTitle, "title", "title"});
     putOrClear({kDepartment, "Department", "department"});
     putOrClear({kTelephone, "telephoneNumber", "TelephoneNumber"});
@@ -95,7 +55,7 @@ void WriteUserBlock(ScriptBuilder& script, const UserTable& table, int row)
 void WriteUpdateScript(const UserTable& table, const std::string& scriptPath)
 {
     rtl::TextWriter writer(scriptPath);
-    ScriptBuilder script(writer);
+    ScriptBuilder script(writer, table.Encoding());
     script.Text("Const ADS_PROPERTY_CLEAR = 1").EndLine();
     for (int row = 1; row < table.RowCount(); ++row) WriteUserBlock(script, table, row);
     writer.Close();

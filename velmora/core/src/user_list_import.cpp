@@ -7,14 +7,17 @@ namespace velmora {
 
 void ImportUserList(const std::string& path, UserTable& table)
 {
-    rtl::TextReader reader(path);
-    std::string line;
-    UserTable::RowCells cells;  // views into `line`
+    // The whole list is read and its encoding decided before any row is
+    // stored, so a list that is no text or breaks its encoding changes nothing.
+    const rtl::Text text = rtl::ReadText(path);
+    if (!text.bytes.empty()) table.SetEncoding(text.encoding);
+
+    std::string scratch;
+    UserTable::RowCells cells;  // views into the text or `scratch`
     int rows = 0;
-    while (!reader.Eof()) {
-        reader.ReadLine(line);
-        std::string_view rest = line;
-        for (std::string_view& cell : cells) cell = apptools::NextField(rest, ';');
+    for (std::string_view rest = text.bytes; !rest.empty();) {
+        std::string_view line = rtl::CutLine(rest, scratch);
+        for (std::string_view& cell : cells) cell = apptools::NextField(line, ';');
         // Growing the table first and then filling the new row leaves it as
         // storing the cells and then growing would.
         ++rows;
@@ -22,7 +25,6 @@ void ImportUserList(const std::string& path, UserTable& table)
         table.SetRow(rows - 1, cells);
     }
     table.SetFixedRows(1);
-    reader.Close();
 }
 
 }  // namespace velmora

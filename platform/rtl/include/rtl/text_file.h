@@ -15,33 +15,38 @@ namespace detail {
 inline constexpr std::size_t kTextFileBufferSize = std::size_t{1} << 18;
 }  // namespace detail
 
-// Reads 8-bit text line by line. A line feed ends a line; carriage returns are
-// never part of a line; a Ctrl+Z where a line would begin ends the file.
-// Paths are UTF-8 in the Windows form (see native_path.h).
-class TextReader {
-public:
-    explicit TextReader(const std::string& path);  // throws IoError
-    ~TextReader();
-    TextReader(const TextReader&) = delete;
-    TextReader& operator=(const TextReader&) = delete;
+// The text rules: a line feed ends a line; carriage returns are never part
+// of a line; a Ctrl+Z where a line would begin ends the file. Paths are UTF-8
+// in the Windows form (see native_path.h).
 
-    bool Eof();
-    // Replaces `line` with the next line, without its line break.
-    // Throws IoError 100 when called at the end of the file.
-    void ReadLine(std::string& line);
-    void Close();
-
-private:
-    bool FillBuffer();
-
-    std::unique_ptr<OsFile> file_;
-    std::unique_ptr<char[]> buffer_;
-    std::size_t begin_ = 0;
-    std::size_t end_ = 0;
-    bool atEnd_ = false;
+enum class TextEncoding {
+    kAnsi,  // 8-bit text in the system's ANSI code page, as the file holds it
+    kUtf8,
 };
 
-// All lines of a text file, read by the rules above.
+struct Text {
+    std::string bytes;  // in `encoding`, without a byte-order mark
+    TextEncoding encoding = TextEncoding::kAnsi;
+};
+
+// Reads the text file at `path` whole and decides its encoding from all of
+// it: a byte-order mark (EF BB BF UTF-8, FF FE UTF-16LE, FE FF UTF-16BE),
+// else UTF-8 when the bytes are valid UTF-8 and hold at least one character
+// beyond ASCII, else ANSI. UTF-16 is turned into UTF-8. The text ends where a
+// Ctrl+Z stands where a line would begin.
+//
+// Throws IoError when the file cannot be read, and Error when it is no text
+// file (a NUL byte before the end, or a NUL character in UTF-16), or when
+// its byte-order mark names an encoding that its bytes break; the message
+// names the line.
+Text ReadText(const std::string& path);
+
+// Cuts the next line off `rest` (which must not be empty) by the text rules
+// and returns it without its line break. The view points into `rest`, or into
+// `scratch` when carriage returns had to be taken out.
+std::string_view CutLine(std::string_view& rest, std::string& scratch);
+
+// All lines of an 8-bit text file as the file holds them, by the text rules.
 std::vector<std::string> ReadTextLines(const std::string& path);
 
 // Writes 8-bit text; every line is followed by CR LF. Opening creates the

@@ -89,6 +89,13 @@ std::size_t OsFile::Read(char* buffer, std::size_t size)
     }
 }
 
+std::size_t OsFile::SizeHint() const
+{
+    struct stat info {};
+    if (::fstat(handle_, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    return static_cast<std::size_t>(info.st_size);
+}
+
 void OsFile::Write(const char* data, std::size_t size)
 {
     while (size > 0) {

@@ -80,6 +80,13 @@ std::size_t OsFile::Read(char* buffer, std::size_t size)
     return got;
 }
 
+std::size_t OsFile::SizeHint() const
+{
+    LARGE_INTEGER size{};
+    if (GetFileType(handle_) != FILE_TYPE_DISK || !GetFileSizeEx(handle_, &size)) return 0;
+    return static_cast<std::size_t>(size.QuadPart);
+}
+
 void OsFile::Write(const char* data, std::size_t size)
 {
     while (size > 0) {

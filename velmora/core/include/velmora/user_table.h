@@ -3,12 +3,13 @@
 #include <string_view>
 #include <vector>
 
+#include "rtl/text_file.h"
 #include "velmora/row_store.h"
 
 namespace velmora {
 
-// The cells of the user list as the window's grid shows them: 8-bit text
-// addressed by column (0 to 8) and row. Row 0 is the header; the first
+// The cells of the user list as the window's grid shows them: text in the
+// encoding the list was read in, addressed by column (0 to 8) and row. Row 0 is the header; the first
 // FixedRows() rows form the grid's fixed header area. Cells never written
 // read as empty.
 class UserTable {
@@ -18,6 +19,9 @@ public:
     UserTable();  // 2 empty rows, the first fixed
 
     int RowCount() const { return static_cast<int>(rows_.size()); }
+    // What the cells' bytes are: ANSI as a list held them, or UTF-8.
+    rtl::TextEncoding Encoding() const { return encoding_; }
+    void SetEncoding(rtl::TextEncoding encoding) { encoding_ = encoding; }
     int FixedRows() const { return fixedRows_; }
 
     // Rows beyond the new count are dropped, new rows are empty. When the
@@ -40,6 +44,7 @@ private:
     RowStore store_;
     std::vector<RowStore::PackedRow> rows_;
     int fixedRows_ = 1;
+    rtl::TextEncoding encoding_ = rtl::TextEncoding::kAnsi;
 };
 
 }  // namespace velmora

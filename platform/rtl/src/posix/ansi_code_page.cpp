@@ -1,0 +1,33 @@
+#include "rtl/ansi_code_page.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace rtl::detail {
+
+namespace {
+
+// Windows-1252's bytes 0x80 to 0x9F. The five bytes it leaves undefined
+// stand for the control characters of the same number, as Windows maps them.
+constexpr char32_t kHighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+AnsiEncoder::Bytes Byte(unsigned value)
+{
+    return {{static_cast<char>(value), 0}, 1};
+}
+
+}  // namespace
+
+AnsiEncoder::Bytes EncodeInAnsiCodePage(char32_t codePoint)
+{
+    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) return Byte(codePoint);
+    const auto* found = std::find(std::begin(kHighControls), std::end(kHighControls), codePoint);
+    if (found == std::end(kHighControls)) return {};
+    return Byte(0x80 + static_cast<unsigned>(found - std::begin(kHighControls)));
+}
+
+}  // namespace rtl::detail

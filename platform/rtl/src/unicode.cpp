@@ -1,0 +1,99 @@
+#include "rtl/unicode.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace rtl::unicode {
+
+namespace {
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+}  // namespace
+
+Utf8Char DecodeUtf8(std::string_view text)
+{
+    if (text.empty()) return {0, 0};
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80) return {lead, 1};
+
+    // The lead byte gives the length, its payload bits, and the smallest
+    // character of that length (anything below is an overlong form).
+    struct Form {
+        std::size_t length;
+        char32_t payloadMask;
+        char32_t smallest;
+    };
+    Form form{};
+    if (lead >= 0xC2 && lead <= 0xDF) form = {2, 0x1F, 0x80};
+    else if (lead >= 0xE0 && lead <= 0xEF) form = {3, 0x0F, 0x800};
+    else if (lead >= 0xF0 && lead <= 0xF4) form = {4, 0x07, 0x10000};
+    else return {0, 0};
+
+    const std::size_t length = form.length;
+    char32_t codePoint = lead & form.payloadMask;
+    if (text.size() < length) return {0, 0};
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (!IsContinuation(byte)) return {0, 0};
+        codePoint = (codePoint << 6) | (byte & 0x3Fu);
+    }
+    if (codePoint < form.smallest || codePoint > 0x10FFFF || IsHighSurrogate(codePoint) || IsLowSurrogate(codePoint))
+        return {0, 0};
+    return {codePoint, length};
+}
+
+std::size_t AsciiPrefix(std::string_view text)
+{
+    // Eight bytes at a time: lists are mostly ASCII.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    std::size_t i = 0;
+    for (std::uint64_t block; i + sizeof block <= text.size(); i += sizeof block) {
+        std::memcpy(&block, text.data() + i, sizeof block);
+        if (block & kHighBits) break;
+    }
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+    return i;
+}
+
+std::size_t FindInvalidUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        i += AsciiPrefix(text.substr(i));
+        if (i == text.size()) break;
+        const std::size_t length = DecodeUtf8(text.substr(i)).length;
+        if (length == 0) return i;
+        i += length;
+    }
+    return std::string_view::npos;
+}
+
+void AppendUtf8(std::string& out, char32_t codePoint)
+{
+    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+    if (codePoint < 0x80) {
+        out += byte(codePoint);
+    } else if (codePoint < 0x800) {
+        out += byte(0xC0 | (codePoint >> 6));
+        out += byte(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        out += byte(0xE0 | (codePoint >> 12));
+        out += byte(0x80 | ((codePoint >> 6) & 0x3F));
+        out += byte(0x80 | (codePoint & 0x3F));
+    } else {
+        out += byte(0xF0 | (codePoint >> 18));
+        out += byte(0x80 | ((codePoint >> 12) & 0x3F));
+        out += byte(0x80 | ((codePoint >> 6) & 0x3F));
+        out += byte(0x80 | (codePoint & 0x3F));
+    }
+}
+
+Utf16Units ToUtf16(char32_t codePoint)
+{
+    if (codePoint < 0x10000) return {{static_cast<char16_t>(codePoint), 0}, 1};
+    const char32_t offset = codePoint - 0x10000;
+    return {{static_cast<char16_t>(0xD800 + (offset >> 10)), static_cast<char16_t>(0xDC00 + (offset & 0x3FF))}, 2};
+}
+
+}  // namespace rtl::unicode

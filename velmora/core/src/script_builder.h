@@ -1,0 +1,131 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "rtl/ansi_code_page.h"
+#include "rtl/text_file.h"
+#include "rtl/unicode.h"
+
+namespace velmora {
+
+// Writes each line straight into the writer's buffer, piece by piece. Cell
+// values go into VBScript string expressions: the literal pieces in quotes
+// with every quote doubled, and each character that the ANSI code page
+// lacks as ChrW of its UTF-16 code unit, joined by " & ".
+class ScriptBuilder {
+public:
+    ScriptBuilder(rtl::TextWriter& writer, rtl::TextEncoding cellEncoding)
+        : writer_(writer), utf8Cells_(cellEncoding == rtl::TextEncoding::kUtf8)
+    {
+    }
+
+    // Script text outside any string.
+    ScriptBuilder& Text(std::string_view text)
+    {
+        writer_.Write(text);
+        return *this;
+    }
+
+    ScriptBuilder& BeginString()
+    {
+        string_ = StringState::kNothingYet;
+        return *this;
+    }
+    // Text of the script's own inside the string; it holds no quotes.
+    ScriptBuilder& Chars(std::string_view chars)
+    {
+        LiteralPiece(chars);
+        return *this;
+    }
+    // A cell's text inside the string.
+    ScriptBuilder& Value(std::string_view value)
+    {
+        if (!utf8Cells_) {
+            Quoted(value);  // ANSI cells are already in the script's code page
+            return *this;
+        }
+        while (!value.empty()) {
+            const std::size_t ascii = rtl::unicode::AsciiPrefix(value);
+            Quoted(value.substr(0, ascii));
+            value.remove_prefix(ascii);
+            if (value.empty()) break;
+            const rtl::unicode::Utf8Char character = rtl::unicode::DecodeUtf8(value);
+            // The import lets only valid UTF-8 in; anything else is shown as such.
+            const char32_t codePoint = character.length ? character.codePoint : rtl::unicode::kReplacement;
+            if (const std::string_view bytes = ansi_.Encode(codePoint); !bytes.empty())
+                LiteralPiece(bytes);
+            else
+                CharacterCode(codePoint);
+            value.remove_prefix(character.length ? character.length : 1);
+        }
+        return *this;
+    }
+    // In an ADsPath a "/" separates the server from the distinguished name,
+    // so every slash of the name that is not already escaped gets a
+    // backslash. A slash is escaped when an odd number of backslashes stand
+    // before it.
+    ScriptBuilder& DistinguishedName(std::string_view name)
+    {
+        std::size_t backslashes = 0;
+        std::size_t done = 0;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if (name[i] == '/' && backslashes % 2 == 0) {
+                Value(name.substr(done, i - done)).Chars("\\");
+                done = i;
+            }
+            backslashes = name[i] == '\\' ? backslashes + 1 : 0;
+        }
+        return Value(name.substr(done));
+    }
+    ScriptBuilder& EndString()
+    {
+        if (string_ == StringState::kNothingYet) writer_.Write("\"\"");
+        if (string_ == StringState::kInLiteral) writer_.Write("\"");
+        string_ = StringState::kOutside;
+        return *this;
+    }
+    void EndLine() { writer_.WriteLine({}); }
+
+private:
+    enum class StringState { kOutside, kNothingYet, kInLiteral, kAfterCode };
+
+    // Bytes inside the quotes of a literal, opening one where needed.
+    void LiteralPiece(std::string_view bytes)
+    {
+        if (bytes.empty()) return;
+        if (string_ == StringState::kNothingYet) writer_.Write("\"");
+        if (string_ == StringState::kAfterCode) writer_.Write(" & \"");
+        string_ = StringState::kInLiteral;
+        writer_.Write(bytes);
+    }
+    // A literal piece with every quote doubled.
+    void Quoted(std::string_view value)
+    {
+        for (std::size_t quote; (quote = value.find('"')) != std::string_view::npos;) {
+            LiteralPiece(value.substr(0, quote + 1));
+            writer_.Write("\"");
+            value.remove_prefix(quote + 1);
+        }
+        LiteralPiece(value);
+    }
+    void CharacterCode(char32_t codePoint)
+    {
+        const rtl::unicode::Utf16Units utf16 = rtl::unicode::ToUtf16(codePoint);
+        for (std::size_t i = 0; i < utf16.count; ++i) {
+            if (string_ == StringState::kInLiteral) writer_.Write("\" & ");
+            if (string_ == StringState::kAfterCode) writer_.Write(" & ");
+            string_ = StringState::kAfterCode;
+            writer_.Write("ChrW(");
+            writer_.Write(std::to_string(static_cast<unsigned>(utf16.units[i])));
+            writer_.Write(")");
+        }
+    }
+
+    rtl::TextWriter& writer_;
+    const bool utf8Cells_;  // else the cells are ANSI already
+    rtl::AnsiEncoder ansi_;
+    StringState string_ = StringState::kOutside;
+};
+
+}  // namespace velmora
