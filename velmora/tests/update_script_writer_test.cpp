@@ -6,6 +6,7 @@
 #include <string>
 
 #include "rtl/error.h"
+#include "rtl/text_file.h"
 #include "test_support/files.h"
 
 namespace {
@@ -110,6 +111,51 @@ TEST_F(UpdateScriptWriter, EscapesEachUnescapedSlashOfTheDistinguishedName)
         const std::string script = Write();
         EXPECT_NE(script.find(std::string("GetObject(\"LDAP://") + bound + "\")\r\n"), std::string::npos) << name;
     }
+}
+
+// Cells read from a UTF-8 or UTF-16 list: what the ANSI code page
+// (Windows-1252 here and in the test prefix) holds is written as its byte,
+// everything else as ChrW of its UTF-16 code units.
+TEST_F(UpdateScriptWriter, WritesCharactersTheCodePageLacksAsChrW)
+{
+    const std::pair<const char*, const char*> table[] = {
+        {"J\xc3\xb6rg", "\"J\xf6rg\""},                                   // held: one byte
+        {"\xe2\x82\xac" "5", "\"\x80" "5\""},                               // the euro sign is byte 0x80
+        {"\xc5\x81ukasz", "ChrW(321) & \"ukasz\""},                       // not "L"
+        {"Dvo\xc5\x99\xc3\xa1k", "\"Dvo\" & ChrW(345) & \"\xe1k\""},
+        {"\xe7\x8e\x8b", "ChrW(29579)"},                                   // nothing but a ChrW
+        {"\xc5\x9e\xc4\xb1", "ChrW(350) & ChrW(305)"},                     // two in a row
+        {"\xf0\x9f\x9a\x80 Team", "ChrW(55357) & ChrW(56960) & \" Team\""}, // a surrogate pair
+        {"\"\xc5\x81\"", "\"\"\"\" & ChrW(321) & \"\"\"\""},               // quotes beside a ChrW
+    };
+    table_.SetEncoding(rtl::TextEncoding::kUtf8);
+    for (const auto& [value, expression] : table) {
+        table_.SetCell(2, 1, value);
+        const std::string script = Write();
+        EXPECT_NE(script.find(std::string("objUser.Put \"title\", ") + expression + "\r\n"), std::string::npos)
+            << value << "\n" << script;
+    }
+}
+
+TEST_F(UpdateScriptWriter, ChrWReachesTheBindAndTheEchoLine)
+{
+    table_.SetEncoding(rtl::TextEncoding::kUtf8);
+    SetRow(1, {"Wr\xc3\xb3" "bel", "\xc5\x81ukasz", "", "", "", "", "", "", "CN=\xc5\x81ukasz/IT,OU=B\xc3\xbcro"});
+    const std::string script = Write();
+    EXPECT_NE(script.find("Set objUser = GetObject(\"LDAP://CN=\" & ChrW(321) & \"ukasz\\/IT,OU=B\xfcro\")\r\n"
+                          "wscript.echo ChrW(321) & \"ukasz Wr\xf3" "bel\"\r\n"
+                          "objUser.Put \"givenName\", ChrW(321) & \"ukasz\"\r\n"
+                          "objUser.Put \"sn\", \"Wr\xf3" "bel\"\r\n"),
+              std::string::npos)
+        << script;
+}
+
+TEST_F(UpdateScriptWriter, ASlashRightAfterAChrWIsStillEscaped)
+{
+    table_.SetEncoding(rtl::TextEncoding::kUtf8);
+    table_.SetCell(8, 1, "CN=\xe7\x8e\x8b/\xe7\x8e\x8b\\/x");
+    EXPECT_NE(Write().find("GetObject(\"LDAP://CN=\" & ChrW(29579) & \"\\/\" & ChrW(29579) & \"\\/x\")\r\n"),
+              std::string::npos);
 }
 
 TEST_F(UpdateScriptWriter, NeverWritesColumnSeven)
