@@ -55,7 +55,7 @@ void StringGrid::SourceChanged()
     SetWindowLongPtrW(Handle(), GWL_STYLE, header ? style & ~LVS_NOCOLUMNHEADER : style | LVS_NOCOLUMNHEADER);
 
     for (int c = 0; c < columnCount_; ++c) {
-        std::wstring title = header ? rtl::AnsiToWide(source_->Cell(c, 0)) : std::wstring{};
+        std::wstring title = header ? rtl::TextToWide(source_->Encoding(), source_->Cell(c, 0)) : std::wstring{};
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT;
         column.pszText = title.data();
@@ -91,7 +91,7 @@ LRESULT StringGrid::ShowCellText(LVITEMW& item)
     if (!source_ || !(item.mask & LVIF_TEXT)) return 0;
     const int row = item.iItem + FirstShownRow();
     cellText_ = row < source_->RowCount() && item.iSubItem < columnCount_
-                    ? rtl::AnsiToWide(source_->Cell(item.iSubItem, row))
+                    ? rtl::TextToWide(source_->Encoding(), source_->Cell(item.iSubItem, row))
                     : std::wstring{};
     item.pszText = cellText_.data();
     return 0;

@@ -161,3 +161,31 @@ TEST_F(FmainTest, AScriptThatCannotBeWrittenIsReportedAndTheWindowGoesOn)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FmainTest, ShowsEveryCharacterOfAUnicodeListAndNoMarkInTheHeader)
+{
+    const std::string list = "Vorname;Name;Titel;Abteilung;Telefon;Mobil;Fax;Login;DN\r\n"
+                             "\xc5\x81ukasz;Wr\xc3\xb3" "bel;\xf0\x9f\x9a\x80;\xe7\x8e\x8b;;;;;CN=x\r\n"
+                             "Anna;Schmidt;;;;;;;CN=y\r\n";
+    Import("utf8.csv", "\xef\xbb\xbf" + list);
+
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(grid.Header(0), L"Vorname");
+    EXPECT_EQ(grid.Cell(0, 0), L"\u0141ukasz");
+    EXPECT_EQ(grid.Cell(0, 1), L"Wr\u00f3bel");
+    EXPECT_EQ(grid.Cell(0, 2), L"\U0001F680");
+    EXPECT_EQ(grid.Cell(0, 3), L"\u738b");
+}
+
+TEST_F(FmainTest, AFileThatIsNoTextListIsRefusedWithItsName)
+{
+    Import("mappe.xlsx", std::string("PK\x03\x04\0\0\0\0", 8));
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Die Datei ist keine Textdatei: " + dir.Path("mappe.xlsx") + ".");
+    EXPECT_EQ(fmain.Table().RowCount(), 2);
+}
+
+}  // namespace

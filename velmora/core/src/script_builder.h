@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "rtl/ansi_code_page.h"
+#include "rtl/text_encoding.h"
 #include "rtl/text_file.h"
 #include "rtl/unicode.h"
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rtl/text_encoding.h"
+
 namespace rtl {
 
 class OsFile;
@@ -18,11 +20,6 @@ inline constexpr std::size_t kTextFileBufferSize = std::size_t{1} << 18;
 // The text rules: a line feed ends a line; carriage returns are never part
 // of a line; a Ctrl+Z where a line would begin ends the file. Paths are UTF-8
 // in the Windows form (see native_path.h).
-
-enum class TextEncoding {
-    kAnsi,  // 8-bit text in the system's ANSI code page, as the file holds it
-    kUtf8,
-};
 
 struct Text {
     std::string bytes;  // in `encoding`, without a byte-order mark

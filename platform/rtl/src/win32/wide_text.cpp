@@ -29,4 +29,9 @@ std::string WideToUtf8(std::wstring_view text) { return FromWide(CP_UTF8, text);
 std::wstring AnsiToWide(std::string_view text) { return ToWide(CP_ACP, text); }
 std::string WideToAnsi(std::wstring_view text) { return FromWide(CP_ACP, text); }
 
+std::wstring TextToWide(TextEncoding encoding, std::string_view text)
+{
+    return encoding == TextEncoding::kUtf8 ? Utf8ToWide(text) : AnsiToWide(text);
+}
+
 }  // namespace rtl

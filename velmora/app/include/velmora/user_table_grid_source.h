@@ -13,6 +13,7 @@ public:
     int RowCount() const override { return table_.RowCount(); }
     int FixedRows() const override { return table_.FixedRows(); }
     std::string_view Cell(int column, int row) const override { return table_.Cell(column, row); }
+    rtl::TextEncoding Encoding() const override { return table_.Encoding(); }
 
 private:
     const UserTable& table_;

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rtl/text_file.h"
+#include "rtl/text_encoding.h"
 #include "velmora/row_store.h"
 
 namespace velmora {
