@@ -1,7 +1,7 @@
 // velmora_bench VELMORA_CLI [USERS]
 //
 // Generates a user list (200,000 users unless told), converts it with the
-// given velmora-cli three times and, as the baseline, reads the list and
+// given velmora-cli three times, then the same list in UTF-8, and, as the baseline, reads the list and
 // writes as many bytes as the script has, also three times; both run as
 // child processes so that their wall times and peak memories compare fairly.
 // Prints the figures and whether the converter meets its goals.
@@ -23,6 +23,7 @@ namespace {
 constexpr int kRuns = 3;
 constexpr double kTimeRatioGoal = 2.0;
 constexpr double kMemoryRatioGoal = 3.0;
+constexpr double kUtf8RatioGoal = 1.3;
 
 double MiB(double bytes)
 {
@@ -48,7 +49,12 @@ int Benchmark(const std::string& converter, int users)
     const bench::ChildRun baseline =
         bench::BestOf(kRuns, {self, "--baseline", list, copy, std::to_string(scriptBytes)});
 
+    const std::string utf8List = folder.Path("benutzer-utf8.csv");
+    bench::WriteUserList(utf8List, users, bench::kUserListSeed, bench::ListEncoding::kUtf8);
+    const bench::ChildRun convertedUtf8 = bench::BestOf(kRuns, {converter, utf8List, script});
+
     const double timeRatio = converted.seconds / baseline.seconds;
+    const double utf8Ratio = convertedUtf8.seconds / converted.seconds;
     const double memoryRatio = static_cast<double>(converted.maxRssKiB) * 1024.0 / static_cast<double>(listBytes);
     std::printf("user list:        %d users, %llu bytes (%.1f MiB)\n", users,
                 static_cast<unsigned long long>(listBytes), MiB(static_cast<double>(listBytes)));
@@ -63,6 +69,9 @@ int Benchmark(const std::string& converter, int users)
                 Verdict(timeRatio, kTimeRatioGoal));
     std::printf("memory ratio:     %.2f of the list's size (goal <= %.1f): %s\n", memoryRatio, kMemoryRatioGoal,
                 Verdict(memoryRatio, kMemoryRatioGoal));
+    std::printf("same list, UTF-8: %.3f s (best of %d), peak memory %.1f MiB; %.2f times the ANSI list (goal <= %.1f): %s\n",
+                convertedUtf8.seconds, kRuns, static_cast<double>(convertedUtf8.maxRssKiB) / 1024.0, utf8Ratio,
+                kUtf8RatioGoal, Verdict(utf8Ratio, kUtf8RatioGoal));
     return 0;
 }
 

@@ -11,8 +11,9 @@ namespace bench {
 
 namespace {
 
-// The names are kept readable here in UTF-8 and turned into Windows-1252
-// when written; they use only characters both code pages share (up to U+00FF).
+// The names are kept readable here in UTF-8 and, for an ANSI list, turned
+// into Windows-1252 when written; they use only characters both code pages
+// share (up to U+00FF) but for one (ı).
 constexpr std::array kSurnames = {
     "Müller", "Schmidt", "Schneider", "Fischer", "Weber", "Meyer", "Wagner", "Becker", "Schulz",
     "Hoffmann", "Schäfer", "Koch", "Bauer", "Richter", "Klein", "Wolf", "Schröder", "Neumann",
@@ -69,7 +70,7 @@ void AppendAnsi(std::string& out, std::string_view utf8)
 
 class Generator {
 public:
-    explicit Generator(std::uint32_t seed) : random_(seed) {}
+    Generator(std::uint32_t seed, ListEncoding encoding) : random_(seed), encoding_(encoding) {}
 
     void AppendUser(std::string& line)
     {
@@ -78,13 +79,13 @@ public:
         const Department& department = Pick(kDepartments);
         const std::string site = std::string("+49 ") + Pick(kAreaCodes) + " " + Digits(4);
 
-        AppendAnsi(line, surname);
+        AppendText(line, surname);
         line += ';';
-        AppendAnsi(line, givenName);
+        AppendText(line, givenName);
         line += ';';
-        if (Chance(60)) AppendAnsi(line, Pick(kTitles));
+        if (Chance(60)) AppendText(line, Pick(kTitles));
         line += ';';
-        AppendAnsi(line, department.field);
+        AppendText(line, department.field);
         line += ';';
         if (Chance(95)) line += site + "-" + Digits(3);
         line += ';';
@@ -92,17 +93,25 @@ public:
         line += ';';
         if (Chance(50)) line += site + "-99" + Digits(1);
         line += ';';
-        if (Chance(30)) AppendAnsi(line, Pick(kRemarks));
+        if (Chance(30)) AppendText(line, Pick(kRemarks));
         line += ";CN=";
-        AppendAnsi(line, givenName);
+        AppendText(line, givenName);
         line += ' ';
-        AppendAnsi(line, surname);
+        AppendText(line, surname);
         line += ",OU=";
-        AppendAnsi(line, department.unit);
+        AppendText(line, department.unit);
         line += ",OU=Benutzer,DC=firma,DC=de\r\n";
     }
 
 private:
+    void AppendText(std::string& out, std::string_view utf8) const
+    {
+        if (encoding_ == ListEncoding::kUtf8)
+            out += utf8;
+        else
+            AppendAnsi(out, utf8);
+    }
+
     // Plain modulo keeps the bytes the same with every standard library,
     // which the library's distributions do not promise.
     template <typename Table>
@@ -119,6 +128,7 @@ private:
     }
 
     std::mt19937 random_;
+    ListEncoding encoding_;
 };
 
 struct FileCloser {
@@ -127,12 +137,13 @@ struct FileCloser {
 
 }  // namespace
 
-std::uint64_t WriteUserList(const std::string& path, int users, std::uint32_t seed)
+std::uint64_t WriteUserList(const std::string& path, int users, std::uint32_t seed, ListEncoding encoding)
 {
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file) throw std::runtime_error("cannot create " + path);
-    Generator generator(seed);
-    std::string line = "Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN\r\n";
+    Generator generator(seed, encoding);
+    std::string line = encoding == ListEncoding::kUtf8 ? "\xef\xbb\xbf" : "";  // as Excel saves it
+    line += "Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN\r\n";
     std::uint64_t size = 0;
     for (int user = 0; user <= users; ++user) {
         if (user > 0) generator.AppendUser(line);

@@ -10,9 +10,15 @@ namespace bench {
 inline constexpr int kDefaultUsers = 200'000;
 inline constexpr std::uint32_t kUserListSeed = 20240611;
 
+enum class ListEncoding {
+    kAnsi,  // Windows-1252
+    kUtf8,  // with a byte-order mark, as Excel's "CSV UTF-8"
+};
+
 // Writes a user list of `users` made-up employees (header line first, CR LF
-// line ends, Windows-1252 bytes) with field lengths as a real site's list has
-// them. The same seed always gives the same bytes. Returns the file's size.
-std::uint64_t WriteUserList(const std::string& path, int users, std::uint32_t seed);
+// line ends) with field lengths as a real site's list has them. The same seed
+// always gives the same bytes. Returns the file's size.
+std::uint64_t WriteUserList(const std::string& path, int users, std::uint32_t seed,
+                            ListEncoding encoding = ListEncoding::kAnsi);
 
 }  // namespace bench

@@ -2,11 +2,14 @@
 
 namespace rtl {
 
-std::string_view AnsiEncoder::Encode(char32_t codePoint)
+std::string_view AnsiEncoder::Learn(char32_t codePoint)
 {
-    auto known = known_.find(codePoint);
-    if (known == known_.end()) known = known_.emplace(codePoint, detail::EncodeInAnsiCodePage(codePoint)).first;
-    return {known->second.data.data(), known->second.size};
+    Bytes& bytes = codePoint < kDirect ? direct_[codePoint] : others_[codePoint];
+    if (!bytes.known) {
+        bytes = detail::EncodeInAnsiCodePage(codePoint);
+        bytes.known = true;
+    }
+    return {bytes.data.data(), bytes.size};
 }
 
 }  // namespace rtl

@@ -1,7 +1,5 @@
 #include "rtl/unicode.h"
 
-#include <cstdint>
-#include <cstring>
 
 namespace rtl::unicode {
 
@@ -11,11 +9,9 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 }  // namespace
 
-Utf8Char DecodeUtf8(std::string_view text)
+Utf8Char detail::DecodeLongerUtf8(std::string_view text)
 {
-    if (text.empty()) return {0, 0};
     const auto lead = static_cast<unsigned char>(text[0]);
-    if (lead < 0x80) return {lead, 1};
 
     // The lead byte gives the length, its payload bits, and the smallest
     // character of that length (anything below is an overlong form).
@@ -41,19 +37,6 @@ Utf8Char DecodeUtf8(std::string_view text)
     if (codePoint < form.smallest || codePoint > 0x10FFFF || IsHighSurrogate(codePoint) || IsLowSurrogate(codePoint))
         return {0, 0};
     return {codePoint, length};
-}
-
-std::size_t AsciiPrefix(std::string_view text)
-{
-    // Eight bytes at a time: lists are mostly ASCII.
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    std::size_t i = 0;
-    for (std::uint64_t block; i + sizeof block <= text.size(); i += sizeof block) {
-        std::memcpy(&block, text.data() + i, sizeof block);
-        if (block & kHighBits) break;
-    }
-    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
-    return i;
 }
 
 std::size_t FindInvalidUtf8(std::string_view text)

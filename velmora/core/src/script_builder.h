@@ -51,14 +51,12 @@ public:
             Quoted(value.substr(0, ascii));
             value.remove_prefix(ascii);
             if (value.empty()) break;
-            const rtl::unicode::Utf8Char character = rtl::unicode::DecodeUtf8(value);
-            // The import lets only valid UTF-8 in; anything else is shown as such.
-            const char32_t codePoint = character.length ? character.codePoint : rtl::unicode::kReplacement;
+            const auto [codePoint, length] = NextCharacter(value);
             if (const std::string_view bytes = ansi_.Encode(codePoint); !bytes.empty())
                 LiteralPiece(bytes);
             else
                 CharacterCode(codePoint);
-            value.remove_prefix(character.length ? character.length : 1);
+            value.remove_prefix(length);
         }
         return *this;
     }
@@ -90,6 +88,15 @@ public:
 
 private:
     enum class StringState { kOutside, kNothingYet, kInLiteral, kAfterCode };
+
+    // The import lets only valid UTF-8 in; anything else would be shown as
+    // the replacement character.
+    static rtl::unicode::Utf8Char NextCharacter(std::string_view text)
+    {
+        const rtl::unicode::Utf8Char character = rtl::unicode::DecodeUtf8(text);
+        if (character.length == 0) return {rtl::unicode::kReplacement, 1};
+        return character;
+    }
 
     // Bytes inside the quotes of a literal, opening one where needed.
     void LiteralPiece(std::string_view bytes)

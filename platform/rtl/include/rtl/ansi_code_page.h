@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 
@@ -14,15 +15,28 @@ public:
     // The bytes of `codePoint` in the code page, or an empty view when the
     // code page lacks it. A character is never replaced by a look-alike
     // ("Ł" is lacking, not "L"). The view stays valid as long as the encoder.
-    std::string_view Encode(char32_t codePoint);
+    std::string_view Encode(char32_t codePoint)
+    {
+        // Inline for the letters of European names, met once per name.
+        if (codePoint < kDirect && direct_[codePoint].known)
+            return {direct_[codePoint].data.data(), direct_[codePoint].size};
+        return Learn(codePoint);
+    }
 
     struct Bytes {
         std::array<char, 2> data{};
-        std::size_t size = 0;
+        std::uint8_t size = 0;
+        bool known = false;  // in the encoder's tables: asked already
     };
 
 private:
-    std::unordered_map<char32_t, Bytes> known_;  // asking the system is slow on Windows
+    std::string_view Learn(char32_t codePoint);
+
+    // Asking the system is slow on Windows, so every answer is kept: the
+    // letters of European names directly, all others in a map.
+    static constexpr char32_t kDirect = 0x800;
+    std::array<Bytes, kDirect> direct_{};
+    std::unordered_map<char32_t, Bytes> others_;
 };
 
 namespace detail {

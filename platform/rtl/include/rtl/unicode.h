@@ -3,6 +3,8 @@
 // one character at a time, and encoding. Portable; no code page involved.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -17,10 +19,39 @@ struct Utf8Char {
     char32_t codePoint;
     std::size_t length;
 };
-Utf8Char DecodeUtf8(std::string_view text);
 
-// How many bytes at the start of `text` are ASCII (below 0x80).
-std::size_t AsciiPrefix(std::string_view text);
+namespace detail {
+Utf8Char DecodeLongerUtf8(std::string_view text);
+}  // namespace detail
+
+// Inline for ASCII and the two-byte letters of European names, as lists and
+// scripts are decoded character by character.
+inline Utf8Char DecodeUtf8(std::string_view text)
+{
+    if (text.empty()) return {0, 0};
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80) return {lead, 1};
+    if (lead >= 0xC2 && lead <= 0xDF && text.size() >= 2) {
+        const auto next = static_cast<unsigned char>(text[1]);
+        if ((next & 0xC0) != 0x80) return {0, 0};
+        return {static_cast<char32_t>(((lead & 0x1Fu) << 6) | (next & 0x3Fu)), 2};
+    }
+    return detail::DecodeLongerUtf8(text);
+}
+
+// How many bytes at the start of `text` are ASCII (below 0x80); eight at a
+// time, as lists are mostly ASCII.
+inline std::size_t AsciiPrefix(std::string_view text)
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    std::size_t i = 0;
+    for (std::uint64_t block; i + sizeof block <= text.size(); i += sizeof block) {
+        std::memcpy(&block, text.data() + i, sizeof block);
+        if (block & kHighBits) break;
+    }
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+    return i;
+}
 
 // Where the first invalid sequence of `text` starts, or npos when it is all
 // valid UTF-8.

@@ -17,7 +17,10 @@ constexpr char32_t kHighControls[32] = {
 
 AnsiEncoder::Bytes Byte(unsigned value)
 {
-    return {{static_cast<char>(value), 0}, 1};
+    AnsiEncoder::Bytes bytes;
+    bytes.data[0] = static_cast<char>(value);
+    bytes.size = 1;
+    return bytes;
 }
 
 }  // namespace

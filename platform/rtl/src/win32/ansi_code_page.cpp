@@ -21,7 +21,7 @@ AnsiEncoder::Bytes EncodeInAnsiCodePage(char32_t codePoint)
     if (size <= 0 || size > 2 || usedDefault) return {};
     AnsiEncoder::Bytes result;
     result.data = {bytes[0], size == 2 ? bytes[1] : '\0'};
-    result.size = static_cast<std::size_t>(size);
+    result.size = static_cast<std::uint8_t>(size);
     return result;
 }
 
