@@ -105,3 +105,28 @@ TEST(UserTable, KeepsEveryCellThroughManyRewritesAndShrinks)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UserTable, RowsTakenFromLinesAreCutWhenReadAndCanBeRewritten)
+{
+    velmora::UserTable table;
+    table.TakeLines({"Name;DN\r\n\"Weber; Dr.\";x;;;;;;;CN=W\r\n\r\n", rtl::TextEncoding::kUtf8});
+    EXPECT_EQ(table.RowCount(), 3);
+    EXPECT_EQ(table.FixedRows(), 0);
+    EXPECT_EQ(table.Encoding(), rtl::TextEncoding::kUtf8);
+    EXPECT_EQ(table.Cell(1, 0), "DN");
+    EXPECT_EQ(table.Cell(0, 1), "Weber; Dr.");
+    EXPECT_EQ(table.Cell(8, 1), "CN=W");
+    EXPECT_EQ(table.Row(2), velmora::UserTable::RowCells{});
+
+    table.SetCell(2, 1, table.Cell(0, 1));
+    EXPECT_EQ(table.Cell(0, 1), "Weber; Dr.");
+    EXPECT_EQ(table.Cell(2, 1), "Weber; Dr.");
+    EXPECT_EQ(table.Cell(8, 1), "CN=W");
+    table.SetRowCount(1);
+    table.SetRowCount(2);
+    EXPECT_EQ(table.Cell(0, 1), "");
+}
+
+}  // namespace

@@ -32,63 +32,69 @@ bool IsUtf16(std::string_view bytes)
     return bytes.starts_with(kUtf16LeMark) || bytes.starts_with(kUtf16BeMark);
 }
 
-// Reads 8-bit text up to its end or to a Ctrl+Z where a line begins. When
-// only text is wanted, a NUL byte before that end is refused as soon as its
-// block is read, so that a large binary file (or an endless device) costs
-// one block. UTF-16 is read whole: its NULs and end mark are in code units.
-class RawReader {
+// Where a text of 8-bit bytes ends: at its first Ctrl+Z that stands where a
+// line begins, looked for in `bytes` from `from` on. When only text is
+// wanted, a NUL byte before that end is refused. UTF-16 is left alone: its
+// NULs and end mark are in code units.
+class EndFinder {
 public:
-    RawReader(const std::string& path, bool textOnly) : path_(path), textOnly_(textOnly) {}
+    EndFinder(const std::string& path, bool textOnly) : path_(path), textOnly_(textOnly) {}
 
-    std::string Read()
+    // The end's position, or npos when it is not in `bytes` (yet).
+    std::size_t Find(std::string_view bytes, std::size_t from) const
     {
-        OsFile file = OsFile::OpenForReading(path_);
-        bytes_.reserve(file.SizeHint() + 1);
-        for (;;) {
-            const std::size_t old = bytes_.size();
-            bytes_.resize(old + kBlockSize);
-            const std::size_t got = file.Read(bytes_.data() + old, kBlockSize);
-            bytes_.resize(old + got);
-            if (EndFound(got == 0) || got == 0) break;
+        if (IsUtf16(bytes)) return std::string_view::npos;
+        const std::string_view fresh = bytes.substr(from);
+        std::size_t end = std::string_view::npos;
+        for (std::size_t at = fresh.find(kEndOfFileMark); at != std::string_view::npos;
+             at = fresh.find(kEndOfFileMark, at + 1)) {
+            const std::size_t position = from + at;
+            if (position == 0 || bytes[position - 1] == '\n' ||
+                (position == kUtf8Mark.size() && bytes.starts_with(kUtf8Mark))) {
+                end = position;
+                break;
+            }
         }
-        file.Close();
-        return std::move(bytes_);
+        const std::size_t nul = textOnly_ ? fresh.find('\0') : std::string_view::npos;
+        if (nul != std::string_view::npos && from + nul < end) throw NotText(path_);
+        return end;
     }
 
 private:
-    // Checks what was read since the last call; true when the text ended.
-    bool EndFound(bool fileEnded)
-    {
-        if (bytes_.size() < kUtf16LeMark.size() && !fileEnded) return false;  // the mark is not known yet
-        if (IsUtf16(bytes_)) return false;
-        const std::string_view fresh = std::string_view(bytes_).substr(checked_);
-        const std::size_t end = EndMark(fresh);
-        const std::size_t nul = textOnly_ ? fresh.find('\0') : std::string_view::npos;
-        if (nul < end) throw NotText(path_);
-        checked_ = bytes_.size();
-        if (end == std::string_view::npos) return false;
-        bytes_.resize(bytes_.size() - fresh.size() + end);
-        return true;
-    }
-
-    // The first Ctrl+Z of `fresh` that stands where a line begins.
-    std::size_t EndMark(std::string_view fresh) const
-    {
-        for (std::size_t at = fresh.find(kEndOfFileMark); at != std::string_view::npos;
-             at = fresh.find(kEndOfFileMark, at + 1)) {
-            const std::size_t position = checked_ + at;
-            if (position == 0 || bytes_[position - 1] == '\n' ||
-                (position == kUtf8Mark.size() && bytes_.starts_with(kUtf8Mark)))
-                return at;
-        }
-        return std::string_view::npos;
-    }
-
     const std::string& path_;
     const bool textOnly_;
-    std::string bytes_;
-    std::size_t checked_ = 0;
 };
+
+// Reads a file up to the end EndFinder finds, checking each block as it
+// comes in, so that a large binary file (or an endless device) costs one
+// block.
+std::string ReadUpToEnd(const std::string& path, bool textOnly)
+{
+    const EndFinder finder(path, textOnly);
+    OsFile file = OsFile::OpenForReading(path);
+    std::string bytes;
+    // Room for the whole file and the read that finds its end, so that the
+    // buffer is never moved.
+    bytes.reserve(file.SizeHint() + kBlockSize);
+    std::size_t checked = 0;
+    for (;;) {
+        const std::size_t old = bytes.size();
+        bytes.resize(old + kBlockSize);
+        const std::size_t got = file.Read(bytes.data() + old, kBlockSize);
+        bytes.resize(old + got);
+        // Until two bytes are in, a UTF-16 mark cannot be told apart.
+        if (bytes.size() < kUtf16LeMark.size() && got > 0) continue;
+        const std::size_t end = finder.Find(bytes, checked);
+        checked = bytes.size();
+        if (end != std::string::npos) {
+            bytes.resize(end);
+            break;
+        }
+        if (got == 0) break;
+    }
+    file.Close();
+    return bytes;
+}
 
 std::size_t LineAt(std::string_view text, std::size_t position)
 {
@@ -127,11 +133,9 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian, const std::strin
     return text;
 }
 
-}  // namespace
-
-Text ReadText(const std::string& path)
+// Decides the encoding of text that ends where it should (see EndFinder).
+Text Decode(std::string bytes, const std::string& path)
 {
-    std::string bytes = RawReader(path, true).Read();
     if (IsUtf16(bytes)) {
         const bool bigEndian = bytes.starts_with(kUtf16BeMark);
         return {Utf16ToUtf8(std::string_view(bytes).substr(kUtf16LeMark.size()), bigEndian, path), TextEncoding::kUtf8};
@@ -144,24 +148,46 @@ Text ReadText(const std::string& path)
     return {std::move(bytes), utf8 ? TextEncoding::kUtf8 : TextEncoding::kAnsi};
 }
 
-std::string_view CutLine(std::string_view& rest, std::string& scratch)
+}  // namespace
+
+Text ReadText(const std::string& path)
 {
-    const std::size_t feed = rest.find('\n');
-    std::string_view line = rest.substr(0, feed);
-    rest.remove_prefix(feed == std::string_view::npos ? rest.size() : feed + 1);
-    if (line.ends_with('\r')) line.remove_suffix(1);  // CR LF, the usual line break
-    if (line.find('\r') == std::string_view::npos) return line;
-    scratch.assign(line);
-    std::erase(scratch, '\r');
-    return scratch;
+    return Decode(ReadUpToEnd(path, true), path);
+}
+
+Text DecodeText(std::string bytes, const std::string& name)
+{
+    const std::size_t end = EndFinder(name, true).Find(bytes, 0);
+    if (end != std::string::npos) bytes.resize(end);
+    return Decode(std::move(bytes), name);
+}
+
+bool LineCutter::Next(std::string_view& line)
+{
+    if (next_ >= text_.size()) return false;
+    const std::size_t start = next_;
+    std::size_t end = text_.find('\n', start);
+    next_ = end == std::string::npos ? text_.size() : end + 1;
+    if (end == std::string::npos) end = text_.size();
+    if (end > start && text_[end - 1] == '\r') --end;  // CR LF, the usual line break
+    // Any other carriage return is taken out by moving the rest of the line up.
+    const std::size_t firstReturn = std::string_view(text_).substr(start, end - start).find('\r');
+    if (firstReturn != std::string_view::npos) {
+        std::size_t kept = start + firstReturn;
+        for (std::size_t i = kept; i < end; ++i)
+            if (text_[i] != '\r') text_[kept++] = text_[i];
+        end = kept;
+    }
+    line = std::string_view(text_).substr(start, end - start);
+    return true;
 }
 
 std::vector<std::string> ReadTextLines(const std::string& path)
 {
-    const std::string bytes = RawReader(path, false).Read();
+    std::string bytes = ReadUpToEnd(path, false);
     std::vector<std::string> lines;
-    std::string scratch;
-    for (std::string_view rest = bytes; !rest.empty();) lines.emplace_back(CutLine(rest, scratch));
+    LineCutter cutter(bytes);
+    for (std::string_view line; cutter.Next(line);) lines.emplace_back(line);
     return lines;
 }
 

@@ -156,17 +156,29 @@ TEST(ReadText, RefusesAnEndlessDeviceOfNulsAtOnce)
 }
 #endif
 
-TEST(CutLine, ViewsTheLineOrTakesOutCarriageReturns)
+TEST(LineCutter, ViewsEachLineInsideTheTextItself)
 {
-    std::string scratch;
-    const std::string_view text = "a;b\r\nc\rd\nlast";
-    std::string_view rest = text;
-    const std::string_view first = rtl::CutLine(rest, scratch);
-    EXPECT_EQ(first, "a;b");
-    EXPECT_EQ(first.data(), text.data());
-    EXPECT_EQ(rtl::CutLine(rest, scratch), "cd");
-    EXPECT_EQ(rtl::CutLine(rest, scratch), "last");
-    EXPECT_TRUE(rest.empty());
+    std::string text = "a;b\r\nc\rd\r\n\nlast\r";
+    rtl::LineCutter cutter(text);
+    std::vector<std::string_view> lines;
+    for (std::string_view line; cutter.Next(line);) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string_view>{"a;b", "cd", "", "last"}));
+    for (const std::string_view line : lines) {
+        EXPECT_GE(line.data(), text.data());
+        EXPECT_LE(line.data() + line.size(), text.data() + text.size());
+    }
+}
+
+TEST(DecodeText, AppliesTheRulesOfReadTextToBytesInMemory)
+{
+    EXPECT_EQ(rtl::DecodeText("\xef\xbb\xbf" "a\n\x1a" "b", "x").bytes, "a\n");
+    EXPECT_EQ(rtl::DecodeText("M\xfcller", "x").encoding, rtl::TextEncoding::kAnsi);
+    try {
+        rtl::DecodeText(std::string("a\0", 2), "mappe.xlsx");
+        ADD_FAILURE() << "no error";
+    } catch (const rtl::Error& error) {
+        EXPECT_STREQ(error.what(), "Die Datei ist keine Textdatei: mappe.xlsx");
+    }
 }
 
 }  // namespace

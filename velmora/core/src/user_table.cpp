@@ -1,7 +1,9 @@
 #include "velmora/user_table.h"
 
 #include <string>
+#include <utility>
 
+#include "apptools/next_field.h"
 #include "rtl/error.h"
 
 namespace velmora {
@@ -15,13 +17,13 @@ void CheckColumn(int column)
 }
 }  // namespace
 
-UserTable::UserTable() : rows_(2, nullptr) {}
+UserTable::UserTable() : rows_(2) {}
 
 void UserTable::SetRowCount(int count)
 {
     if (count < 1) throw rtl::Error("Ungültige Zeilenanzahl " + std::to_string(count));
-    for (std::size_t row = static_cast<std::size_t>(count); row < rows_.size(); ++row) store_.Release(rows_[row]);
-    rows_.resize(static_cast<std::size_t>(count), nullptr);
+    for (std::size_t row = static_cast<std::size_t>(count); row < rows_.size(); ++row) Release(rows_[row]);
+    rows_.resize(static_cast<std::size_t>(count));
     CompactIfWasteful();
     if (fixedRows_ >= count) fixedRows_ = count - 1;
 }
@@ -47,7 +49,25 @@ std::string_view UserTable::Cell(int column, int row) const
 
 UserTable::RowCells UserTable::Row(int row) const
 {
-    return RowStore::Unpack(rows_[RowIndex(row)]);
+    const Entry& entry = rows_[RowIndex(row)];
+    if (entry.packed) return RowStore::Unpack(entry.packed);
+    RowCells cells;
+    std::string_view rest = entry.line;
+    for (std::string_view& cell : cells) cell = apptools::NextField(rest, ';');
+    return cells;
+}
+
+void UserTable::TakeLines(rtl::Text text)
+{
+    if (text.bytes.empty()) throw rtl::Error("Ungültige Zeilenanzahl 0");
+    for (const Entry& entry : rows_) Release(entry);
+    rows_.clear();
+    CompactIfWasteful();
+    lines_ = std::move(text.bytes);
+    encoding_ = text.encoding;
+    rtl::LineCutter cutter(lines_);
+    for (std::string_view line; cutter.Next(line);) rows_.push_back({line, nullptr});
+    fixedRows_ = 0;
 }
 
 void UserTable::SetCell(int column, int row, std::string_view text)
@@ -61,18 +81,24 @@ void UserTable::SetCell(int column, int row, std::string_view text)
 void UserTable::SetRow(int row, const RowCells& cells)
 {
     // Pack first: `cells` may view the row being replaced.
-    RowStore::PackedRow& packed = rows_[RowIndex(row)];
-    const RowStore::PackedRow old = packed;
-    packed = store_.Pack(cells);
-    store_.Release(old);
+    Entry& entry = rows_[RowIndex(row)];
+    const Entry old = entry;
+    entry = {{}, store_.Pack(cells)};
+    Release(old);
     CompactIfWasteful();
+}
+
+void UserTable::Release(const Entry& entry)
+{
+    if (entry.packed) store_.Release(entry.packed);
 }
 
 void UserTable::CompactIfWasteful()
 {
     if (!store_.WorthCompacting()) return;
     RowStore compacted;
-    for (RowStore::PackedRow& row : rows_) row = compacted.Pack(RowStore::Unpack(row));
+    for (Entry& entry : rows_)
+        if (entry.packed) entry.packed = compacted.Pack(RowStore::Unpack(entry.packed));
     store_ = std::move(compacted);
 }
 

@@ -38,10 +38,23 @@ struct Text {
 // names the line.
 Text ReadText(const std::string& path);
 
-// Cuts the next line off `rest` (which must not be empty) by the text rules
-// and returns it without its line break. The view points into `rest`, or into
-// `scratch` when carriage returns had to be taken out.
-std::string_view CutLine(std::string_view& rest, std::string& scratch);
+// The same for the bytes of a file already in memory; `name` stands for the
+// file in messages.
+Text DecodeText(std::string bytes, const std::string& name);
+
+// Cuts a text into its lines by the text rules, without their line breaks.
+// A carriage return inside a line is taken out of the text itself, so every
+// line is a view into the text.
+class LineCutter {
+public:
+    explicit LineCutter(std::string& text) : text_(text) {}
+    // False at the end of the text.
+    bool Next(std::string_view& line);
+
+private:
+    std::string& text_;
+    std::size_t next_ = 0;
+};
 
 // All lines of an 8-bit text file as the file holds them, by the text rules.
 std::vector<std::string> ReadTextLines(const std::string& path);

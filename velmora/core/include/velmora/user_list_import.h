@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "rtl/text_file.h"
 #include "velmora/user_table.h"
 
 namespace velmora {
@@ -17,5 +18,8 @@ namespace velmora {
 // unchanged), and rtl::Error when the list has only one line, because the
 // header row cannot then be fixed.
 void ImportUserList(const std::string& path, UserTable& table);
+
+// The same for a list already read (see rtl::ReadText, rtl::DecodeText).
+void ImportUserText(rtl::Text text, UserTable& table);
 
 }  // namespace velmora

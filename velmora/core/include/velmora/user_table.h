@@ -1,17 +1,23 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "rtl/text_encoding.h"
+#include "rtl/text_file.h"
 #include "velmora/row_store.h"
 
 namespace velmora {
 
 // The cells of the user list as the window's grid shows them: text in the
-// encoding the list was read in, addressed by column (0 to 8) and row. Row 0 is the header; the first
-// FixedRows() rows form the grid's fixed header area. Cells never written
-// read as empty.
+// encoding the list was read in, addressed by column (0 to 8) and row. Row 0
+// is the header; the first FixedRows() rows form the grid's fixed header
+// area. Cells never written read as empty.
+//
+// A list's rows stay the lines of its text, which the table keeps whole, and
+// are cut into their nine fields (apptools::NextField, separator ";") when
+// they are read: the table costs little more memory than its file. Rows
+// written cell by cell are kept packed in a RowStore.
 class UserTable {
 public:
     using RowCells = velmora::RowCells;
@@ -22,6 +28,11 @@ public:
     // What the cells' bytes are: ANSI as a list held them, or UTF-8.
     rtl::TextEncoding Encoding() const { return encoding_; }
     void SetEncoding(rtl::TextEncoding encoding) { encoding_ = encoding; }
+
+    // Makes the lines of `text` the table's rows, one row per line, and takes
+    // its encoding. As growing the table from one row would, this leaves no
+    // fixed rows. `text` must hold at least one line.
+    void TakeLines(rtl::Text text);
     int FixedRows() const { return fixedRows_; }
 
     // Rows beyond the new count are dropped, new rows are empty. When the
@@ -38,11 +49,19 @@ public:
     void SetRow(int row, const RowCells& cells);
 
 private:
+    // A row is a line of `lines_`, or packed cells, or (neither) empty.
+    struct Entry {
+        std::string_view line;
+        RowStore::PackedRow packed = nullptr;
+    };
+
     std::size_t RowIndex(int row) const;  // checked
+    void Release(const Entry& entry);
     void CompactIfWasteful();
 
+    std::string lines_;
     RowStore store_;
-    std::vector<RowStore::PackedRow> rows_;
+    std::vector<Entry> rows_;
     int fixedRows_ = 1;
     rtl::TextEncoding encoding_ = rtl::TextEncoding::kAnsi;
 };
