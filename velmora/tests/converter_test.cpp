@@ -54,6 +54,26 @@ TEST_F(Converter, AMissingListIsExit2AndWritesNothing)
     EXPECT_FALSE(std::filesystem::exists(test_support::FsPath(script_)));
 }
 
+TEST_F(Converter, TheSwitchAnywhereWritesTheScriptThatCarriesOnPastErrors)
+{
+    WriteBytes(list_, "Name;Vorname\r\nA;a\r\nB;b\r\n");
+    const std::vector<std::string> placements[] = {{"--weiter-bei-fehlern", list_, script_},
+                                                   {list_, "--weiter-bei-fehlern", script_},
+                                                   {list_, script_, "--weiter-bei-fehlern"}};
+    for (const std::vector<std::string>& parameters : placements) {
+        std::filesystem::remove(test_support::FsPath(script_));
+        const velmora::ConverterResult result = Run(parameters);
+        EXPECT_EQ(result.exitCode, 0) << result.error;
+        EXPECT_EQ(result.output, "Skript geschrieben: " + script_ + " (2 Benutzer)\n");
+        const std::string script = ReadBytes(script_);
+        EXPECT_NE(script.find("\r\nOn Error Resume Next\r\n"), std::string::npos);
+        EXPECT_NE(script.find("\r\nEndUser 3, \"\"\r\n"), std::string::npos);
+    }
+    // Without it the script is the window's.
+    Run({list_, script_});
+    EXPECT_EQ(ReadBytes(script_).find("On Error"), std::string::npos);
+}
+
 TEST_F(Converter, ARefusedImportIsExit1AndWritesNoScript)
 {
     WriteBytes(list_, "Name;Vorname\r\n");
@@ -76,9 +96,13 @@ TEST_F(Converter, UsageTextOnRequestOrOnBadUsage)
 {
     const velmora::ConverterResult help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.output.starts_with("Aufruf: velmora-cli [BENUTZERLISTE [SKRIPT]]")) << help.output;
+    EXPECT_TRUE(help.output.starts_with("Aufruf: velmora-cli [--weiter-bei-fehlern] [BENUTZERLISTE [SKRIPT]]"))
+        << help.output;
+    EXPECT_NE(help.output.find("\n  --weiter-bei-fehlern  "), std::string::npos) << help.output;
 
-    for (const auto& parameters : {std::vector<std::string>{"a", "b", "c"}, std::vector<std::string>{"-x"}}) {
+    for (const auto& parameters : {std::vector<std::string>{"a", "b", "c"}, std::vector<std::string>{"-x"},
+                                   std::vector<std::string>{"--weiter-bei-fehlern", "a", "b", "c"},
+                                   std::vector<std::string>{"--weiter-bei-fehler", "a"}}) {
         const velmora::ConverterResult bad = Run(parameters);
         EXPECT_EQ(bad.exitCode, 2);
         EXPECT_EQ(bad.output, "");

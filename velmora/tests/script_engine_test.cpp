@@ -1,13 +1,17 @@
 // Runs a written script with the real VBScript engine (cscript) against a
 // stand-in for the directory: the stand-in, put in front of the script,
 // records every bind, Put, PutEx and SetInfo in a UTF-16 file, so the test
-// sees exactly the values the directory would have received.
+// sees exactly the values the directory would have received, and fails the
+// calls a test chooses with Err.Raise, as the directory would.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "rtl/wide_text.h"
@@ -17,80 +21,177 @@
 
 namespace {
 
-std::string StandIn(const std::string& recordPath)
+using velmora::ScriptStyle;
+
+// A call the stand-in fails: the call recorded as `call` on the object bound
+// under `path` (a bind is "GetObject|" and its own path), raising the
+// VBScript expressions `number` and `description`.
+struct Failure {
+    std::string path;
+    std::string call;
+    std::string number;
+    std::string description;
+};
+
+// A VBScript string literal of ANSI text.
+std::string Literal(std::string_view text)
 {
+    std::string literal = "\"";
+    for (const char c : text) literal += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return literal + "\"";
+}
+
+std::string StandIn(const std::string& recordPath, const std::vector<Failure>& failures)
+{
+    std::string failing;
+    for (const Failure& failure : failures)
+        failing += "    If path = " + Literal(failure.path) + " And what = " + Literal(failure.call) +
+                   " Then Err.Raise " + failure.number + ", \"Verzeichnis\", " + failure.description + "\r\n";
     return "Dim recordFile\r\n"
-           "Set recordFile = CreateObject(\"Scripting.FileSystemObject\").CreateTextFile(\"" + recordPath +
-           "\", True, True)\r\n"
+           "Set recordFile = CreateObject(\"Scripting.FileSystemObject\").CreateTextFile(" + Literal(recordPath) +
+           ", True, True)\r\n"
+           "Sub Perform(path, what)\r\n"
+           "    recordFile.WriteLine what\r\n" +
+           failing +
+           "End Sub\r\n"
            "Class StandInUser\r\n"
+           "    Public Path\r\n"
            "    Public Sub Put(name, value)\r\n"
-           "        recordFile.WriteLine \"Put|\" & name & \"|\" & value\r\n"
+           "        Perform Path, \"Put|\" & name & \"|\" & value\r\n"
            "    End Sub\r\n"
            "    Public Sub PutEx(control, name, value)\r\n"
-           "        recordFile.WriteLine \"PutEx|\" & control & \"|\" & name & \"|\" & value\r\n"
+           "        Perform Path, \"PutEx|\" & control & \"|\" & name & \"|\" & value\r\n"
            "    End Sub\r\n"
            "    Public Sub SetInfo()\r\n"
-           "        recordFile.WriteLine \"SetInfo\"\r\n"
+           "        Perform Path, \"SetInfo\"\r\n"
            "    End Sub\r\n"
            "End Class\r\n"
            "Function GetObject(path)\r\n"
-           "    recordFile.WriteLine \"GetObject|\" & path\r\n"
+           "    Perform path, \"GetObject|\" & path\r\n"
            "    Set GetObject = New StandInUser\r\n"
+           "    GetObject.Path = path\r\n"
            "End Function\r\n";
 }
 
-DWORD RunScriptEngine(const std::string& scriptPath)
+// Wine's ChrW is an empty stub. This stand-in writes each code as <U+HEX>,
+// which shows where the script used ChrW and with which code.
+constexpr const char* kChrWStandIn =
+    "Function ChrW(code)\r\n"
+    "    ChrW = \"<U+\" & Hex(code) & \">\"\r\n"
+    "End Function\r\n";
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using UniqueHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
+
+// Runs cscript on the script with its standard output and error going to
+// `outputPath`; returns the exit code.
+DWORD RunScriptEngine(const std::string& scriptPath, const std::string& outputPath)
 {
-    std::wstring commandLine = L"cscript.exe //nologo //B \"" + rtl::Utf8ToWide(scriptPath) + L"\"";
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    const UniqueHandle output(CreateFileW(rtl::Utf8ToWide(outputPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                          &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (output.get() == INVALID_HANDLE_VALUE) return GetLastError();
+    std::wstring commandLine = L"cscript.exe //nologo \"" + rtl::Utf8ToWide(scriptPath) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                        &startup, &process))
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = output.get();
+    startup.hStdError = output.get();
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                        &startup, &started))
         return GetLastError();
-    WaitForSingleObject(process.hProcess, 60'000);
+    const UniqueHandle process(started.hProcess);
+    const UniqueHandle thread(started.hThread);
+    WaitForSingleObject(process.get(), 60'000);
     DWORD exitCode = 0;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    GetExitCodeProcess(process.get(), &exitCode);
     return exitCode;
 }
 
-// The record's lines, in UTF-8.
-std::vector<std::string> RecordLines(const std::string& path)
+// The lines of a text, in UTF-8.
+std::vector<std::string> Lines(std::wstring_view text)
 {
-    const std::string bytes = test_support::ReadBytes(path);
-    std::wstring text(bytes.size() / 2, L'\0');
-    std::memcpy(text.data(), bytes.data(), text.size() * 2);
-    if (!text.empty() && text.front() == 0xFEFF) text.erase(0, 1);
+    if (!text.empty() && text.front() == 0xFEFF) text.remove_prefix(1);
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = text.find(L"\r\n", start);
         lines.push_back(rtl::WideToUtf8(text.substr(start, end - start)));
-        start = end == std::wstring::npos ? text.size() : end + 2;
+        start = end == std::wstring_view::npos ? text.size() : end + 2;
     }
     return lines;
 }
 
-TEST(ScriptEngine, TheDirectoryReceivesEveryCellUnchanged)
+std::vector<std::string> Utf16FileLines(const std::string& path)
 {
-    test_support::TempDir dir;
+    const std::string bytes = test_support::ReadBytes(path);
+    std::wstring text(bytes.size() / 2, L'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * 2);
+    return Lines(text);
+}
+
+struct ScriptRun {
+    DWORD exitCode;
+    std::vector<std::string> output;  // what the script echoed
+    std::vector<std::string> record;  // the calls on the directory
+};
+
+class ScriptEngine : public testing::Test {
+protected:
+    // Imports `list`, writes the script in `style` and runs it, with `prelude`
+    // and the stand-in in front.
+    ScriptRun Run(std::string_view list, ScriptStyle style, const std::vector<Failure>& failures = {},
+                  std::string_view prelude = {})
+    {
+        test_support::WriteBytes(dir_.Path("benutzer.csv"), list);
+        velmora::UserTable table;
+        velmora::ImportUserList(dir_.Path("benutzer.csv"), table);
+        velmora::WriteUpdateScript(table, dir_.Path("velmora.vbs"), style);
+
+        const std::string record = dir_.Path("record.txt");
+        test_support::WriteBytes(dir_.Path("run.vbs"), std::string(prelude) + StandIn(record, failures) +
+                                                           test_support::ReadBytes(dir_.Path("velmora.vbs")));
+        const DWORD exitCode = RunScriptEngine(dir_.Path("run.vbs"), dir_.Path("output.txt"));
+        // The script host writes its output in the OEM code page.
+        return {exitCode, Lines(rtl::ToWide(CP_OEMCP, test_support::ReadBytes(dir_.Path("output.txt")))),
+                Utf16FileLines(record)};
+    }
+
+    test_support::TempDir dir_;
+};
+
+// The calls of a user whose other cells are empty.
+std::vector<std::string> NameOnlyCalls(const std::string& path, const std::string& givenName,
+                                       const std::string& surname)
+{
+    return {"GetObject|" + path,           "Put|givenName|" + givenName,
+            "Put|sn|" + surname,           "PutEx|1|title|0",
+            "PutEx|1|department|0",        "PutEx|1|TelephoneNumber|0",
+            "PutEx|1|mobile|0",            "PutEx|1|facsimileTelephoneNumber|0",
+            "SetInfo"};
+}
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> joined;
+    for (const std::vector<std::string>& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+    return joined;
+}
+
+const std::string kNoSuchObject = "&H80072030";
+const std::string kNoSuchObjectText = "\"Es ist kein solches Objekt auf dem Server vorhanden.\"";
+
+TEST_F(ScriptEngine, TheDirectoryReceivesEveryCellUnchangedInBothStyles)
+{
     // The user list in the ANSI code page: umlauts, double quotes, a quoted
     // semicolon and a distinguished name with a slash.
-    test_support::WriteBytes(
-        dir.Path("benutzer.csv"),
+    const std::string list =
         "Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN\r\n"
         "M\xfcller;J\xf6rg;Leiter \"Gro\xdf" "kunden\" Nord;\"Vertrieb; Innendienst\";+49 30 12-0;;+49 30 12-9;x;"
         "CN=J\xf6rg M\xfcller,OU=IT/Support,DC=firma,DC=de\r\n"
-        "O\"Neil;;;;;;;;CN=Sean O\"Neil,DC=firma,DC=de\r\n");
-    velmora::UserTable table;
-    velmora::ImportUserList(dir.Path("benutzer.csv"), table);
-    velmora::WriteUpdateScript(table, dir.Path("velmora.vbs"));
-
-    const std::string record = dir.Path("record.txt");
-    test_support::WriteBytes(dir.Path("run.vbs"), StandIn(record) + test_support::ReadBytes(dir.Path("velmora.vbs")));
-    ASSERT_EQ(RunScriptEngine(dir.Path("run.vbs")), 0u);
-
+        "O\"Neil;;;;;;;;CN=Sean O\"Neil,DC=firma,DC=de\r\n";
     const std::vector<std::string> expected{
         "GetObject|LDAP://CN=Jörg Müller,OU=IT\\/Support,DC=firma,DC=de",
         "Put|givenName|Jörg",
@@ -111,7 +212,105 @@ TEST(ScriptEngine, TheDirectoryReceivesEveryCellUnchanged)
         "PutEx|1|facsimileTelephoneNumber|0",
         "SetInfo",
     };
-    EXPECT_EQ(RecordLines(record), expected);
+    const std::vector<std::string> names{"Jörg Müller", " O\"Neil"};
+
+    const ScriptRun stopping = Run(list, ScriptStyle::kStopAtFirstError);
+    EXPECT_EQ(stopping.exitCode, 0u);
+    EXPECT_EQ(stopping.record, expected);
+    EXPECT_EQ(stopping.output, names);
+
+    const ScriptRun continuing = Run(list, ScriptStyle::kContinueOnError);
+    EXPECT_EQ(continuing.exitCode, 0u);
+    EXPECT_EQ(continuing.record, expected);
+    EXPECT_EQ(continuing.output, Joined({names, {"Fertig: 2 Benutzer aktualisiert, 0 mit Fehlern."}}));
+}
+
+TEST_F(ScriptEngine, AUserThatFailsIsSkippedWholeAndReportedWithItsListLine)
+{
+    const std::string list =
+        "Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN\r\n"
+        "Schulz;Petra;;IT;+49 30 1;;;;CN=Petra Schulz,OU=IT,DC=firma,DC=de\r\n"
+        "M\xfcller;J\xf6rg;Eink\xe4ufer;Einkauf;;;;;CN=J\xf6rg M\xfcller,OU=Einkauf,DC=firma,DC=de\r\n"
+        "Neumann;Kai;Leiter;;;;;;CN=Kai Neumann,OU=Vertrieb/Nord,DC=firma,DC=de\r\n"
+        "Otto;Eva;;;;;;;CN=Eva Otto,DC=firma,DC=de\r\n"
+        "Berg;Tim;;;;;;;CN=Tim Berg,DC=firma,DC=de\r\n"
+        "Lang;Ute;;;;;;;CN=Ute Lang,DC=firma,DC=de\r\n";
+    const std::string joerg = "LDAP://CN=J\xf6rg M\xfcller,OU=Einkauf,DC=firma,DC=de";
+    const std::string kai = "LDAP://CN=Kai Neumann,OU=Vertrieb\\/Nord,DC=firma,DC=de";
+    const std::vector<Failure> failures{
+        // The bind right after a user that was updated.
+        {joerg, "GetObject|" + joerg, kNoSuchObject, kNoSuchObjectText},
+        // A change the directory refuses, without a description.
+        {kai, "Put|title|Leiter", "&H8000500D", "\"\""},
+        // The commit; a description from the system ends in a line break.
+        {"LDAP://CN=Tim Berg,DC=firma,DC=de", "SetInfo", "&H80072035",
+         "\"Der Server ist nicht bereit, die Anforderung zu verarbeiten.\" & vbCrLf"},
+    };
+
+    const ScriptRun run = Run(list, ScriptStyle::kContinueOnError, failures);
+
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.record,
+              Joined({{"GetObject|LDAP://CN=Petra Schulz,OU=IT,DC=firma,DC=de", "Put|givenName|Petra", "Put|sn|Schulz",
+                       "PutEx|1|title|0", "Put|Department|IT", "Put|telephoneNumber|+49 30 1", "PutEx|1|mobile|0",
+                       "PutEx|1|facsimileTelephoneNumber|0", "SetInfo"},
+                      {"GetObject|LDAP://CN=Jörg Müller,OU=Einkauf,DC=firma,DC=de"},
+                      {"GetObject|LDAP://CN=Kai Neumann,OU=Vertrieb\\/Nord,DC=firma,DC=de", "Put|givenName|Kai",
+                       "Put|sn|Neumann", "Put|title|Leiter"},
+                      NameOnlyCalls("LDAP://CN=Eva Otto,DC=firma,DC=de", "Eva", "Otto"),
+                      NameOnlyCalls("LDAP://CN=Tim Berg,DC=firma,DC=de", "Tim", "Berg"),
+                      NameOnlyCalls("LDAP://CN=Ute Lang,DC=firma,DC=de", "Ute", "Lang")}));
+    EXPECT_EQ(run.output,
+              (std::vector<std::string>{
+                  "Petra Schulz",
+                  "Jörg Müller",
+                  "Fehler in Zeile 3 (CN=Jörg Müller,OU=Einkauf,DC=firma,DC=de): Es ist kein solches Objekt auf dem "
+                  "Server vorhanden. (0x80072030)",
+                  "Kai Neumann",
+                  "Fehler in Zeile 4 (CN=Kai Neumann,OU=Vertrieb/Nord,DC=firma,DC=de): Unbekannter Fehler. "
+                  "(0x8000500D)",
+                  "Eva Otto",
+                  "Tim Berg",
+                  "Fehler in Zeile 6 (CN=Tim Berg,DC=firma,DC=de): Der Server ist nicht bereit, die Anforderung zu "
+                  "verarbeiten. (0x80072035)",
+                  "Ute Lang",
+                  "Fertig: 3 Benutzer aktualisiert, 3 mit Fehlern.",
+              }));
+}
+
+TEST_F(ScriptEngine, TheFirstUsersFailedBindReachesNoObject)
+{
+    const std::string path = "LDAP://CN=Petra Schulz,DC=firma,DC=de";
+    const ScriptRun run =
+        Run("Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN\r\n"
+            "Schulz;Petra;;;;;;;CN=Petra Schulz,DC=firma,DC=de\r\n",
+            ScriptStyle::kContinueOnError, {{path, "GetObject|" + path, kNoSuchObject, kNoSuchObjectText}});
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.record, std::vector<std::string>{"GetObject|" + path});
+    EXPECT_EQ(run.output.back(), "Fertig: 0 Benutzer aktualisiert, 1 mit Fehlern.");
+}
+
+TEST_F(ScriptEngine, TheFailureLineNamesTheUserAsTheBindDoesWithChrW)
+{
+    // A UTF-8 list; "ł" and "ę" are not in the ANSI code page, so the script
+    // writes them with ChrW, here the stand-in's markers.
+    const std::string path = "LDAP://CN=Lech Wa<U+142><U+119>sa,OU=Danzig\\/Nord,DC=firma,DC=de";
+    const ScriptRun run = Run(
+        "\xef\xbb\xbfName;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN\r\n"
+        "Wałęsa;Lech;;;;;;;CN=Lech Wałęsa,OU=Danzig/Nord,DC=firma,DC=de\r\n"
+        "Nowak;Anna;;;;;;;CN=Anna Nowak,DC=firma,DC=de\r\n",
+        ScriptStyle::kContinueOnError, {{path, "GetObject|" + path, kNoSuchObject, kNoSuchObjectText}},
+        kChrWStandIn);
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.record,
+              Joined({{"GetObject|" + path}, NameOnlyCalls("LDAP://CN=Anna Nowak,DC=firma,DC=de", "Anna", "Nowak")}));
+    EXPECT_EQ(run.output, (std::vector<std::string>{
+                              "Lech Wa<U+142><U+119>sa",
+                              "Fehler in Zeile 2 (CN=Lech Wa<U+142><U+119>sa,OU=Danzig/Nord,DC=firma,DC=de): Es ist "
+                              "kein solches Objekt auf dem Server vorhanden. (0x80072030)",
+                              "Anna Nowak",
+                              "Fertig: 1 Benutzer aktualisiert, 1 mit Fehlern.",
+                          }));
 }
 
 // Wine's own ChrW is an empty stub that ends the script, so this stand-in

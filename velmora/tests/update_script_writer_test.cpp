@@ -172,6 +172,77 @@ TEST_F(UpdateScriptWriter, ReplacesAnEarlierScript)
     EXPECT_EQ(Write(), kConstantLine);
 }
 
+TEST_F(UpdateScriptWriter, TheContinueOnErrorScriptGuardsEachStepAndReportsEachUser)
+{
+    table_.SetEncoding(rtl::TextEncoding::kUtf8);
+    table_.SetRowCount(3);
+    SetRow(0, {"Name", "Vorname", "Titel", "Abteilung", "Telefon", "Mobil", "Fax", "Bemerkung", "DN"});
+    SetRow(1, {"Wa\u0142\u0119sa", "Lech", "Leiter \"Nord\"", "", "+48 1", "", "", "geheim",
+               "CN=Lech Wa\u0142\u0119sa,OU=IT/Support,DC=firma,DC=de"});
+    SetRow(2, {"M\u00fcller", "", "", "", "", "", "", "", "CN=M\u00fcller,DC=de"});
+    velmora::WriteUpdateScript(table_, path_, velmora::ScriptStyle::kContinueOnError);
+    EXPECT_EQ(test_support::ReadBytes(path_),
+              std::string(kConstantLine) +
+                  "Dim objUser, updatedUsers, failedUsers\r\n"
+                  "updatedUsers = 0\r\n"
+                  "failedUsers = 0\r\n"
+                  "\r\n"
+                  "' Schlie\xdf" "t einen Benutzer ab: aktualisiert, wenn keiner seiner Schritte\r\n"
+                  "' fehlschlug (nach einem Fehler werden sie \xfc" "bersprungen), sonst gemeldet mit\r\n"
+                  "' seiner Zeile in der Benutzerliste und seinem Distinguished Name.\r\n"
+                  "Sub EndUser(listLine, distinguishedName)\r\n"
+                  "    If Err.Number = 0 Then\r\n"
+                  "        updatedUsers = updatedUsers + 1\r\n"
+                  "    Else\r\n"
+                  "        failedUsers = failedUsers + 1\r\n"
+                  "        WScript.Echo \"Fehler in Zeile \" & listLine & \" (\" & distinguishedName & \"): \" & "
+                  "ErrorText() & _\r\n"
+                  "            \" (0x\" & Right(\"0000000\" & Hex(Err.Number), 8) & \")\"\r\n"
+                  "        Err.Clear\r\n"
+                  "    End If\r\n"
+                  "End Sub\r\n"
+                  "\r\n"
+                  "' Die Beschreibung des Fehlers in Err, auf einer Zeile.\r\n"
+                  "Function ErrorText()\r\n"
+                  "    ErrorText = Trim(Replace(Replace(Err.Description, vbCr, \" \"), vbLf, \" \"))\r\n"
+                  "    If ErrorText = \"\" Then ErrorText = \"Unbekannter Fehler.\"\r\n"
+                  "End Function\r\n"
+                  "\r\n"
+                  "On Error Resume Next\r\n"
+                  "\r\n"
+                  "Set objUser = Nothing\r\n"
+                  "Set objUser = GetObject(\"LDAP://CN=Lech Wa\" & ChrW(322) & ChrW(281) & "
+                  "\"sa,OU=IT\\/Support,DC=firma,DC=de\")\r\n"
+                  "wscript.echo \"Lech Wa\" & ChrW(322) & ChrW(281) & \"sa\"\r\n"
+                  "If Err.Number = 0 Then objUser.Put \"givenName\", \"Lech\"\r\n"
+                  "If Err.Number = 0 Then objUser.Put \"sn\", \"Wa\" & ChrW(322) & ChrW(281) & \"sa\"\r\n"
+                  "If Err.Number = 0 Then objUser.Put \"title\", \"Leiter \"\"Nord\"\"\"\r\n"
+                  "If Err.Number = 0 Then objUser.PutEx ADS_PROPERTY_CLEAR, \"department\", 0\r\n"
+                  "If Err.Number = 0 Then objUser.Put \"telephoneNumber\", \"+48 1\"\r\n"
+                  "If Err.Number = 0 Then objUser.PutEx ADS_PROPERTY_CLEAR, \"mobile\", 0\r\n"
+                  "If Err.Number = 0 Then objUser.PutEx ADS_PROPERTY_CLEAR, \"facsimileTelephoneNumber\", 0\r\n"
+                  "If Err.Number = 0 Then objUser.SetInfo\r\n"
+                  "EndUser 2, \"CN=Lech Wa\" & ChrW(322) & ChrW(281) & \"sa,OU=IT/Support,DC=firma,DC=de\"\r\n"
+                  "\r\n"
+                  "Set objUser = Nothing\r\n"
+                  "Set objUser = GetObject(\"LDAP://CN=M\xfcller,DC=de\")\r\n"
+                  "wscript.echo \" M\xfcller\"\r\n"
+                  "If Err.Number = 0 Then objUser.PutEx ADS_PROPERTY_CLEAR, \"givenname\", 0\r\n"
+                  "If Err.Number = 0 Then objUser.Put \"sn\", \"M\xfcller\"\r\n"
+                  "If Err.Number = 0 Then objUser.PutEx ADS_PROPERTY_CLEAR, \"title\", 0\r\n"
+                  "If Err.Number = 0 Then objUser.PutEx ADS_PROPERTY_CLEAR, \"department\", 0\r\n"
+                  "If Err.Number = 0 Then objUser.PutEx ADS_PROPERTY_CLEAR, \"TelephoneNumber\", 0\r\n"
+                  "If Err.Number = 0 Then objUser.PutEx ADS_PROPERTY_CLEAR, \"mobile\", 0\r\n"
+                  "If Err.Number = 0 Then objUser.PutEx ADS_PROPERTY_CLEAR, \"facsimileTelephoneNumber\", 0\r\n"
+                  "If Err.Number = 0 Then objUser.SetInfo\r\n"
+                  "EndUser 3, \"CN=M\xfcller,DC=de\"\r\n"
+                  "\r\n"
+                  "WScript.Echo \"Fertig: \" & updatedUsers & \" Benutzer aktualisiert, \" & failedUsers & \" mit "
+                  "Fehlern.\"\r\n"
+                  "If failedUsers = 0 Then WScript.Quit 0\r\n"
+                  "WScript.Quit 1\r\n");
+}
+
 TEST_F(UpdateScriptWriter, AFolderWhereTheScriptShouldGoIsAccessDenied)
 {
     std::filesystem::create_directory(test_support::FsPath(path_));

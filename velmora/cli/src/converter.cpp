@@ -1,6 +1,7 @@
 #include "velmora/converter.h"
 
 #include <new>
+#include <vector>
 
 #include "rtl/error.h"
 #include "rtl/system.h"
@@ -15,12 +16,19 @@ namespace velmora {
 namespace {
 
 constexpr const char* kUsage =
-    "Aufruf: velmora-cli [BENUTZERLISTE [SKRIPT]]\n"
+    "Aufruf: velmora-cli [--weiter-bei-fehlern] [BENUTZERLISTE [SKRIPT]]\n"
     "\n"
     "Liest die Benutzerliste (Semikolon-getrennt, erste Zeile mit den\n"
     "Spaltenüberschriften) und schreibt daraus das VBScript, das die Benutzer\n"
     "im Active Directory aktualisiert. Ohne Angabe gelten die Pfade des\n"
     "Programmfensters: d:\\transfer\\benutzer.csv und d:\\transfer\\velmora.vbs.\n"
+    "\n"
+    "  --weiter-bei-fehlern  Für geplante Aufgaben: das Skript ändert an einem\n"
+    "                        Benutzer, der sich nicht aktualisieren lässt, nichts,\n"
+    "                        meldet ihn mit seiner Zeile in der Benutzerliste und\n"
+    "                        macht mit dem nächsten weiter. Zuletzt zählt es die\n"
+    "                        Ergebnisse; es endet mit 0, wenn jeder Benutzer\n"
+    "                        aktualisiert wurde, sonst mit 1.\n"
     "\n"
     "Rückgabewerte:\n"
     "  0  Skript geschrieben\n"
@@ -39,19 +47,29 @@ ConverterResult RunConverter(const rtl::CommandLine& commandLine)
     const int count = commandLine.Count();
     if (count >= 1 && (commandLine.At(1) == "--help" || commandLine.At(1) == "/?"))
         return {exit_code::kSuccess, kUsage, {}};
-    bool badUsage = count > 2;
-    for (int i = 1; i <= count; ++i) badUsage = badUsage || commandLine.At(i).starts_with("-");
-    if (badUsage) return {exit_code::kNotStarted, {}, kUsage};
+    ScriptStyle style = ScriptStyle::kStopAtFirstError;
+    std::vector<std::string> paths;
+    bool badUsage = false;
+    for (int i = 1; i <= count; ++i) {
+        std::string parameter = commandLine.At(i);
+        if (parameter == "--weiter-bei-fehlern")
+            style = ScriptStyle::kContinueOnError;
+        else if (parameter.starts_with("-"))
+            badUsage = true;
+        else
+            paths.push_back(std::move(parameter));
+    }
+    if (badUsage || paths.size() > 2) return {exit_code::kNotStarted, {}, kUsage};
 
-    const std::string userList = count >= 1 ? commandLine.At(1) : kDefaultUserListPath;
-    const std::string script = count >= 2 ? commandLine.At(2) : kDefaultScriptPath;
+    const std::string userList = paths.size() >= 1 ? paths[0] : kDefaultUserListPath;
+    const std::string script = paths.size() >= 2 ? paths[1] : kDefaultScriptPath;
     if (!rtl::FileExists(userList))
         return Failure(exit_code::kNotStarted, "Benutzerliste nicht gefunden: " + userList);
 
     UserTable table;
     try {
         ImportUserList(userList, table);
-        WriteUpdateScript(table, script);
+        WriteUpdateScript(table, script, style);
     } catch (const rtl::Error& error) {
         return Failure(exit_code::kFailed, rtl::DisplayMessage(error.what()));
     } catch (const std::bad_alloc&) {

@@ -1,5 +1,7 @@
 #include "velmora/update_script_writer.h"
 
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "rtl/text_file.h"
@@ -20,44 +22,108 @@ struct ClearableAttribute {
     std::string_view clearName;
 };
 
-void WriteUserBlock(ScriptBuilder& script, const UserTable& table, int row)
+// What the continue-on-error script puts before its first user: the
+// counters, and the Sub that ends each user's block. The script runs with
+// On Error Resume Next; every step after the bind runs only while Err is
+// clear, so after a failure nothing more of that user reaches the directory
+// and EndUser finds the failure still in Err. The texts are ANSI.
+constexpr std::string_view kContinueOnErrorHead[] = {
+    "Dim objUser, updatedUsers, failedUsers",
+    "updatedUsers = 0",
+    "failedUsers = 0",
+    "",
+    "' Schlie\xdf" "t einen Benutzer ab: aktualisiert, wenn keiner seiner Schritte",
+    "' fehlschlug (nach einem Fehler werden sie \xfc" "bersprungen), sonst gemeldet mit",
+    "' seiner Zeile in der Benutzerliste und seinem Distinguished Name.",
+    "Sub EndUser(listLine, distinguishedName)",
+    "    If Err.Number = 0 Then",
+    "        updatedUsers = updatedUsers + 1",
+    "    Else",
+    "        failedUsers = failedUsers + 1",
+    "        WScript.Echo \"Fehler in Zeile \" & listLine & \" (\" & distinguishedName & \"): \" & ErrorText() & _",
+    "            \" (0x\" & Right(\"0000000\" & Hex(Err.Number), 8) & \")\"",
+    "        Err.Clear",
+    "    End If",
+    "End Sub",
+    "",
+    "' Die Beschreibung des Fehlers in Err, auf einer Zeile.",
+    "Function ErrorText()",
+    "    ErrorText = Trim(Replace(Replace(Err.Description, vbCr, \" \"), vbLf, \" \"))",
+    "    If ErrorText = \"\" Then ErrorText = \"Unbekannter Fehler.\"",
+    "End Function",
+    "",
+    "On Error Resume Next",
+    "",
+};
+
+constexpr std::string_view kContinueOnErrorTail[] = {
+    "WScript.Echo \"Fertig: \" & updatedUsers & \" Benutzer aktualisiert, \" & failedUsers & \" mit Fehlern.\"",
+    "If failedUsers = 0 Then WScript.Quit 0",
+    "WScript.Quit 1",
+};
+
+void WriteLines(ScriptBuilder& script, std::span<const std::string_view> lines)
+{
+    for (const std::string_view line : lines) script.Text(line).EndLine();
+}
+
+void WriteUserBlock(ScriptBuilder& script, const UserTable& table, int row, ScriptStyle style)
 {
     const UserTable::RowCells cells = table.Row(row);
     const auto cell = [&](Column column) { return cells[column]; };
+    const bool continues = style == ScriptStyle::kContinueOnError;
 
+    // A failing GetObject leaves the variable as it was; emptied first, it
+    // never hands the previous user's object to this user's steps.
+    if (continues) script.Text("Set objUser = Nothing").EndLine();
     script.Text("Set objUser = GetObject(").BeginString().Chars("LDAP://").DistinguishedName(cell(kDistinguishedName))
         .EndString().Text(")").EndLine();
     script.Text("wscript.echo ").BeginString().Value(cell(kGivenName)).Chars(" ").Value(cell(kSurname)).EndString()
         .EndLine();
 
+    // Begins a line that changes the directory.
+    const auto step = [&]() -> ScriptBuilder& { return script.Text(continues ? "If Err.Number = 0 Then " : ""); };
     const auto putOrClear = [&](const ClearableAttribute& attribute) {
         const std::string_view value = cell(attribute.column);
         if (value.empty())
-            script.Text("objUser.PutEx ADS_PROPERTY_CLEAR, \"").Text(attribute.clearName).Text("\", 0").EndLine();
+            step().Text("objUser.PutEx ADS_PROPERTY_CLEAR, \"").Text(attribute.clearName).Text("\", 0").EndLine();
         else
-            script.Text("objUser.Put \"").Text(attribute.setName).Text("\", ").BeginString().Value(value).EndString()
+            step().Text("objUser.Put \"").Text(attribute.setName).Text("\", ").BeginString().Value(value).EndString()
                 .EndLine();
     };
 
     putOrClear({kGivenName, "givenName", "givenname"});
-    script.Text("objUser.Put \"sn\", ").BeginString().Value(cell(kSurname)).EndString().EndLine();
+    step().Text("objUser.Put \"sn\", ").BeginString().Value(cell(kSurname)).EndString().EndLine();
     putOrClear({kTitle, "title", "title"});
     putOrClear({kDepartment, "Department", "department"});
     putOrClear({kTelephone, "telephoneNumber", "TelephoneNumber"});
     putOrClear({kMobile, "mobile", "mobile"});
     putOrClear({kFax, "facsimileTelephoneNumber", "facsimileTelephoneNumber"});
-    script.Text("objUser.SetInfo").EndLine();
+    step().Text("objUser.SetInfo").EndLine();
+    // The list's header is its line 1, so row r came from line r + 1; the
+    // name is given as the list holds it, so it can be found there.
+    if (continues)
+        script.Text("EndUser ").Text(std::to_string(row + 1)).Text(", ").BeginString().Value(cell(kDistinguishedName))
+            .EndString().EndLine();
     script.EndLine();
+}
+
+void WriteScript(ScriptBuilder& script, const UserTable& table, ScriptStyle style)
+{
+    const bool continues = style == ScriptStyle::kContinueOnError;
+    script.Text("Const ADS_PROPERTY_CLEAR = 1").EndLine();
+    if (continues) WriteLines(script, kContinueOnErrorHead);
+    for (int row = 1; row < table.RowCount(); ++row) WriteUserBlock(script, table, row, style);
+    if (continues) WriteLines(script, kContinueOnErrorTail);
 }
 
 }  // namespace
 
-void WriteUpdateScript(const UserTable& table, const std::string& scriptPath)
+void WriteUpdateScript(const UserTable& table, const std::string& scriptPath, ScriptStyle style)
 {
     rtl::TextWriter writer(scriptPath);
     ScriptBuilder script(writer, table.Encoding());
-    script.Text("Const ADS_PROPERTY_CLEAR = 1").EndLine();
-    for (int row = 1; row < table.RowCount(); ++row) WriteUserBlock(script, table, row);
+    WriteScript(script, table, style);
     writer.Close();
 }
 

@@ -20,8 +20,10 @@ inline constexpr int kFailed = 1;        // the list could not be read or the sc
 inline constexpr int kNotStarted = 2;    // bad usage, or no user list under the path
 }  // namespace exit_code
 
-// velmora-cli [USERLIST [SCRIPT]]: does what "Einlesen" and then "Skript" do
-// in a freshly opened window, on the given paths or the window's defaults.
+// velmora-cli [--weiter-bei-fehlern] [USERLIST [SCRIPT]]: does what "Einlesen"
+// and then "Skript" do in a freshly opened window, on the given paths or the
+// window's defaults. The switch, anywhere among the parameters, writes the
+// script that carries on past users it cannot update (for scheduled tasks).
 ConverterResult RunConverter(const rtl::CommandLine& commandLine);
 
 }  // namespace velmora

@@ -6,11 +6,23 @@
 
 namespace velmora {
 
+// How the script meets a user it cannot update.
+enum class ScriptStyle {
+    // The window's script: Windows Script Host stops it at the first error.
+    kStopAtFirstError,
+    // For unattended runs: a user whose bind or change fails is skipped
+    // (nothing of it is committed) and reported on standard output with its
+    // line in the user list; the last line counts the results and the exit
+    // code is 0 only when every user was updated.
+    kContinueOnError,
+};
+
 // Writes the VBScript that updates every user of `table` (rows 1 to the
 // last; row 0 is the header) in Active Directory: it binds the user object by
 // the distinguished name in column 8, echoes given name and surname, sets or
 // clears seven attributes and commits them. The file at `scriptPath` is
 // created or replaced. Throws rtl::IoError when it cannot be written.
-void WriteUpdateScript(const UserTable& table, const std::string& scriptPath);
+void WriteUpdateScript(const UserTable& table, const std::string& scriptPath,
+                       ScriptStyle style = ScriptStyle::kStopAtFirstError);
 
 }  // namespace velmora
