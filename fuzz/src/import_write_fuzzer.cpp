@@ -21,17 +21,15 @@ namespace {
 void CheckImportThenWrite(std::string_view list)
 {
     const fuzz::WorkFolder& folder = fuzz::WorkFolder::Instance();
-    const std::string listPath = folder.Path("benutzer.csv");
     const std::string scriptPath = folder.Path("velmora.vbs");
-    fuzz::WriteFile(listPath, list);
 
     velmora::UserTable table;
     try {
-        velmora::ImportUserList(listPath, table);
+        velmora::ImportUserText(rtl::DecodeText(std::string(list), "benutzer.csv"), table);
     } catch (const rtl::IoError&) {
-        fuzz::Require(false, "a readable list imports without an I/O error");
+        fuzz::Require(false, "a list in memory imports without an I/O error");
     } catch (const rtl::Error&) {
-        return;  // a one-line list: the header row cannot be fixed
+        return;  // no text, a broken encoding, or a one-line list whose header cannot be fixed
     }
     velmora::WriteUpdateScript(table, scriptPath);
     fuzz::CheckUpdateScript(fuzz::ReadFile(scriptPath), table);
