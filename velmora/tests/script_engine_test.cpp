@@ -313,50 +313,34 @@ TEST_F(ScriptEngine, TheFailureLineNamesTheUserAsTheBindDoesWithChrW)
                           }));
 }
 
-// Wine's own ChrW is an empty stub that ends the script, so this stand-in
-// takes its place: it leaves each code unit as a marker "[n]" in the value,
-// which the test turns back into the character.
-constexpr const char* kChrWStandIn =
-    "Function ChrW(unit)\r\n"
-    "    ChrW = \"[\" & unit & \"]\"\r\n"
-    "End Function\r\n";
-
-// A recorded line with every "[n]" marker of a UTF-16 code unit turned back
-// into its character, in UTF-8.
+// A recorded line with every "<U+HEX>" marker of the ChrW stand-in turned
+// back into its code unit, in UTF-8.
 std::string ResolveCodeUnits(const std::string& line)
 {
     std::wstring wide = rtl::Utf8ToWide(line);
-    for (std::size_t open; (open = wide.find(L'[')) != std::wstring::npos;) {
-        const std::size_t close = wide.find(L']', open);
-        const auto unit = static_cast<wchar_t>(std::stoul(wide.substr(open + 1, close - open - 1)));
+    for (std::size_t open; (open = wide.find(L"<U+")) != std::wstring::npos;) {
+        const std::size_t close = wide.find(L'>', open);
+        const auto unit = static_cast<wchar_t>(std::stoul(wide.substr(open + 3, close - open - 3), nullptr, 16));
         wide.replace(open, close - open + 1, 1, unit);
     }
     return rtl::WideToUtf8(wide);
 }
 
-TEST(ScriptEngine, CharactersOutsideTheCodePageReachTheDirectoryExactly)
+TEST_F(ScriptEngine, CharactersOutsideTheCodePageReachTheDirectoryExactly)
 {
-    test_support::TempDir dir;
     // A UTF-8 list with Polish, Turkish, Czech and Chinese names and an emoji;
     // ó and ü are in the code page, the others are not.
-    test_support::WriteBytes(dir.Path("benutzer.csv"),
-                             "Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN\r\n"
-                             "Wr\xc3\xb3" "bel;\xc5\x81ukasz;\xf0\x9f\x9a\x80 Raketen;;;;;;CN=\xc5\x81ukasz/\xc5\x9e,DC=de\r\n"
-                             "Dvo\xc5\x99\xc3\xa1k;\xe7\x8e\x8b;\"\xc3\xbc\"\xc5\x9e\";;;;;;CN=\xe7\x8e\x8b\r\n");
-    velmora::UserTable table;
-    velmora::ImportUserList(dir.Path("benutzer.csv"), table);
-    velmora::WriteUpdateScript(table, dir.Path("velmora.vbs"));
-
-    const std::string record = dir.Path("record.txt");
-    test_support::WriteBytes(dir.Path("run.vbs"),
-                             kChrWStandIn + StandIn(record) + test_support::ReadBytes(dir.Path("velmora.vbs")));
-    ASSERT_EQ(RunScriptEngine(dir.Path("run.vbs")), 0u);
-
-    const std::vector<std::string> lines = RecordLines(record);
+    const ScriptRun run =
+        Run("Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN\r\n"
+            "Wr\xc3\xb3" "bel;\xc5\x81ukasz;\xf0\x9f\x9a\x80 Raketen;;;;;;CN=\xc5\x81ukasz/\xc5\x9e,DC=de\r\n"
+            "Dvo\xc5\x99\xc3\xa1k;\xe7\x8e\x8b;\"\xc3\xbc\"\xc5\x9e\";;;;;;CN=\xe7\x8e\x8b\r\n",
+            ScriptStyle::kStopAtFirstError, {}, kChrWStandIn);
+    ASSERT_EQ(run.exitCode, 0u);
+    const std::vector<std::string>& lines = run.record;
     // The markers show that each character went as ChrW of its code units.
     ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "GetObject|LDAP://CN=[321]ukasz\\/[350],DC=de");
-    EXPECT_EQ(lines[3], "Put|title|[55357][56960] Raketen");
+    EXPECT_EQ(lines[0], "GetObject|LDAP://CN=<U+141>ukasz\\/<U+15E>,DC=de");
+    EXPECT_EQ(lines[3], "Put|title|<U+D83D><U+DE80> Raketen");
 
     std::vector<std::string> resolved;
     for (const std::string& line : lines) resolved.push_back(ResolveCodeUnits(line));
