@@ -94,7 +94,9 @@ void WriteUserBlock(ScriptBuilder& script, const UserTable& table, int row)
 
 void WriteUpdateScript(const UserTable& table, const std::string& scriptPath)
 {
-    rtl::TextWriter writer(scriptPath);
+    // An administrator may run the script at any time: it is there whole or
+    // the earlier one stays, never a part of it.
+    rtl::TextWriter writer(scriptPath, rtl::ReplaceMode::kAllOrNothing);
     ScriptBuilder script(writer);
     script.Text("Const ADS_PROPERTY_CLEAR = 1").EndLine();
     for (int row = 1; row < table.RowCount(); ++row) WriteUserBlock(script, table, row);
