@@ -10,6 +10,9 @@
 #include "rtl/text_file.h"
 #include "test_support/files.h"
 #include "test_support/small_volume.h"
+#ifndef _WIN32
+#include "test_support/read_only_file.h"
+#endif
 #include "test_support/write_protection.h"
 
 namespace {
@@ -142,6 +145,22 @@ TEST_F(AllOrNothingWriter, ADeviceIsWrittenDirectly)
 {
     EXPECT_EQ(Replace("/dev/null", "x"), 0);
     EXPECT_EQ(Replace("/dev/full", "x"), rtl::io_code::kDiskFull);
+}
+
+TEST_F(AllOrNothingWriter, AReadOnlyFileIsRefusedAndKept)
+{
+    // In a folder where anybody may put a new file in its place.
+    const std::string folder = dir_.Path("offen");
+    fs::create_directory(FsPath(folder));
+    fs::permissions(FsPath(folder), fs::perms::all);
+    const std::string path = folder + "/velmora.vbs";
+    WriteBytes(path, kEarlier);
+    {
+        const test_support::ReadOnlyFile readOnly(path);
+        EXPECT_EQ(Replace(path, "neu"), rtl::io_code::kAccessDenied);
+    }
+    EXPECT_EQ(ReadBytes(path), kEarlier);
+    EXPECT_EQ(Names(folder), std::set<std::string>{"velmora.vbs"});
 }
 
 TEST_F(AllOrNothingWriter, ASymbolicLinkStaysAndItsFileIsReplaced)
