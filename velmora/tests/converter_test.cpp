@@ -9,6 +9,12 @@
 
 #include "test_support/files.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "rtl/wide_text.h"
+#endif
+
 namespace {
 
 using test_support::ReadBytes;
@@ -116,6 +122,16 @@ TEST_F(Converter, AScriptThatCannotBeWrittenIsExit1)
     EXPECT_EQ(result.error, "Dateizugriff verweigert.\n");
 }
 
+#ifdef _WIN32
+// The path in 8.3 names, as old programs pass it on.
+std::string ShortName(const std::string& path)
+{
+    std::wstring shortPath(MAX_PATH, L'\0');
+    shortPath.resize(GetShortPathNameW(rtl::Utf8ToWide(path).c_str(), shortPath.data(), MAX_PATH));
+    return rtl::WideToUtf8(shortPath);
+}
+#endif
+
 // The names in the test's folder.
 std::set<std::string> Names(const test_support::TempDir& dir)
 {
@@ -134,7 +150,9 @@ TEST_F(Converter, AScriptPathThatNamesTheUserListIsExit2AndWritesNothing)
     std::filesystem::create_directory(test_support::FsPath(dir_.Path("sub")));
     std::filesystem::create_hard_link(test_support::FsPath(list_), test_support::FsPath(dir_.Path("hart.csv")));
 #ifdef _WIN32
-    const std::vector<std::string> otherNames = {dir_.Path("BENUTZER.CSV"), dir_.Root() + "\\sub\\..\\Benutzer.csv"};
+    const std::vector<std::string> otherNames = {dir_.Path("BENUTZER.CSV"), dir_.Root() + "\\sub\\..\\Benutzer.csv",
+                                                 ShortName(list_)};
+    EXPECT_NE(ShortName(list_), list_);
 #else
     std::filesystem::create_symlink(test_support::FsPath(list_), test_support::FsPath(dir_.Path("link.csv")));
     const std::vector<std::string> otherNames = {dir_.Path("link.csv")};
