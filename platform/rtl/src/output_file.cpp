@@ -11,7 +11,7 @@ namespace {
 
 using Kind = ReplacementTarget::Kind;
 
-// "velmora.vbs.tmp", then "velmora.vbs.1.tmp", ...
+// "<target>.tmp", then "<target>.1.tmp", ...
 std::string TemporaryName(const std::string& target, int attempt)
 {
     std::string name = target;
@@ -50,6 +50,7 @@ OsFile OutputFile::Open(const ReplacementTarget& target, PendingFile& pending)
             return std::move(*file);
         }
     }
+    // A folder full of such names: as if it refused new files.
     throw IoError(io_code::kAccessDenied);
 }
 
