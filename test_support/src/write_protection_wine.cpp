@@ -1,6 +1,6 @@
 // Under Wine, as on Linux, root ignores the read-only attribute; the
 // immutable attribute, set by the host's chattr, makes even root's writes
-// fail with "access denied". Wine starts host programs with start /unix.
+// fail with "access denied".
 #include <windows.h>
 
 #include <stdexcept>
@@ -8,37 +8,15 @@
 
 #include "rtl/wide_text.h"
 #include "test_support/write_protection.h"
+#include "wine_host.h"
 
 namespace test_support {
 
 namespace {
 
-std::wstring UnixPath(const std::string& path)
-{
-    using ToUnix = char*(CDECL*)(LPCWSTR);
-    const auto toUnix = reinterpret_cast<ToUnix>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!toUnix) throw std::runtime_error("not running under Wine");
-    char* unixPath = toUnix(rtl::Utf8ToWide(path).c_str());
-    if (!unixPath) throw std::runtime_error("no host path for " + path);
-    const std::wstring result = rtl::Utf8ToWide(unixPath);
-    HeapFree(GetProcessHeap(), 0, unixPath);
-    return result;
-}
-
 void Chattr(const std::string& path, const wchar_t* change)
 {
-    std::wstring commandLine =
-        std::wstring(L"start.exe /wait /unix /usr/bin/chattr ") + change + L" \"" + UnixPath(path) + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                        &startup, &process))
-        throw std::runtime_error("cannot start chattr");
-    WaitForSingleObject(process.hProcess, 60'000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    RunOnHost(std::wstring(L"/usr/bin/chattr ") + change + L" \"" + HostPath(path) + L"\"");
 }
 
 bool Writable(const std::string& path)
@@ -50,29 +28,19 @@ bool Writable(const std::string& path)
     return true;
 }
 
-// start /wait does not always wait for a host program, so wait for its effect.
-void WaitUntilWritable(const std::string& path, bool writable)
-{
-    for (int attempt = 0; attempt < 200 && Writable(path) != writable; ++attempt) Sleep(50);
-    if (Writable(path) != writable) throw std::runtime_error("chattr had no effect on " + path);
-}
-
 }  // namespace
 
 WriteProtection::WriteProtection(std::string path) : path_(std::move(path)), immutable_(true)
 {
     Chattr(path_, L"+i");
-    WaitUntilWritable(path_, false);
+    if (!WaitFor([this] { return !Writable(path_); })) throw std::runtime_error("chattr had no effect on " + path_);
 }
 
 WriteProtection::~WriteProtection()
 {
     Chattr(path_, L"-i");
-    try {
-        WaitUntilWritable(path_, true);
-    } catch (const std::exception&) {
-        // The folder's removal will report it.
-    }
+    // Should it not have worked, the folder's removal will report it.
+    WaitFor([this] { return Writable(path_); });
 }
 
 }  // namespace test_support

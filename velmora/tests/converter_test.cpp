@@ -3,8 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string_view>
+#include <vector>
 
 #include "test_support/files.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "rtl/wide_text.h"
+#endif
 
 namespace {
 
@@ -26,7 +35,7 @@ protected:
 
 TEST_F(Converter, WritesTheScriptAndReportsTheUserBlocks)
 {
-    WriteBytes(list_, "Name;Vorname\r\nA;a\r\nB;b\r\n");
+    WriteBytes(list_, "Name;Vorname;T;A;Tel;Mobil;Fax;Bem;DN\r\nA;a;;;;;;;CN=A\r\nB;b;;;;;;;CN=B\r\n");
     const velmora::ConverterResult result = Run({list_, script_});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.output, "Skript geschrieben: " + script_ + " (2 Benutzer)\n");
@@ -34,15 +43,6 @@ TEST_F(Converter, WritesTheScriptAndReportsTheUserBlocks)
     const std::string script = ReadBytes(script_);
     EXPECT_TRUE(script.starts_with("Const ADS_PROPERTY_CLEAR = 1\r\n"));
     EXPECT_NE(script.find("wscript.echo \"b B\"\r\n"), std::string::npos);
-}
-
-TEST_F(Converter, AnEmptyListWritesTheFreshWindowsEmptyRow)
-{
-    WriteBytes(list_, "");
-    const velmora::ConverterResult result = Run({list_, script_});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.output, "Skript geschrieben: " + script_ + " (1 Benutzer)\n");
-    EXPECT_NE(ReadBytes(script_).find("GetObject(\"LDAP://\")"), std::string::npos);
 }
 
 TEST_F(Converter, AMissingListIsExit2AndWritesNothing)
@@ -74,14 +74,64 @@ TEST_F(Converter, TheSwitchAnywhereWritesTheScriptThatCarriesOnPastErrors)
     EXPECT_EQ(ReadBytes(script_).find("On Error"), std::string::npos);
 }
 
-TEST_F(Converter, ARefusedImportIsExit1AndWritesNoScript)
+TEST_F(Converter, AListWithoutUsersIsExit1AndLeavesTheEarlierScript)
 {
-    WriteBytes(list_, "Name;Vorname\r\n");
-    const velmora::ConverterResult result = Run({list_, script_});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.error, "Die Anzahl fester Zeilen muß kleiner als die Zeilenanzahl sein.\n");
-    EXPECT_FALSE(std::filesystem::exists(test_support::FsPath(script_)));
+    WriteBytes(script_, "earlier\r\n");
+    for (const std::string_view list : {"", "\x1a", "\x1a" "A;a\r\n", "Name;Vorname\r\n", "Name;Vorname\r\n\x1a\r\n"}) {
+        WriteBytes(list_, list);
+        const velmora::ConverterResult result = Run({list_, script_});
+        EXPECT_EQ(result.exitCode, 1) << list;
+        EXPECT_EQ(result.output, "");
+        EXPECT_EQ(result.error, "Die Benutzerliste enthält keine Benutzer.\n");
+    }
+    EXPECT_EQ(ReadBytes(script_), "earlier\r\n");
 }
+
+// Rows without a distinguished name are written, and named by their line.
+struct MissingDnCase {
+    const char* name;
+    int usersWithoutDn;  // after one user with a DN, on lines 3, 4, ...
+    std::string report;
+};
+
+void PrintTo(const MissingDnCase& missing, std::ostream* out)
+{
+    *out << missing.name;
+}
+
+std::string NamedLines(int first, int last)
+{
+    std::string lines;
+    for (int line = first; line <= last; ++line) lines += "Zeile " + std::to_string(line) + ": kein DN\n";
+    return lines;
+}
+
+class ConverterMissingDn : public Converter, public testing::WithParamInterface<MissingDnCase> {};
+
+TEST_P(ConverterMissingDn, NamesTheRowsOnStandardErrorAndStillWritesThem)
+{
+    std::string list = "Name;Vorname;T;A;Tel;Mobil;Fax;Bem;DN\r\nA;a;;;;;;;CN=A\r\n";
+    for (int i = 0; i < GetParam().usersWithoutDn; ++i) list += i % 2 == 0 ? "\r\n" : "B;b;;;;;;;\r\n";
+    WriteBytes(list_, list);
+    const velmora::ConverterResult result = Run({list_, script_});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, "Skript geschrieben: " + script_ + " (" + std::to_string(1 + GetParam().usersWithoutDn) +
+                                 " Benutzer)\n");
+    EXPECT_EQ(result.error, GetParam().report);
+    const std::string script = ReadBytes(script_);
+    std::size_t unbound = 0;
+    for (std::size_t at = 0; (at = script.find("GetObject(\"LDAP://\")", at)) != std::string::npos; ++at) ++unbound;
+    EXPECT_EQ(unbound, static_cast<std::size_t>(GetParam().usersWithoutDn));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, ConverterMissingDn,
+    testing::Values(MissingDnCase{"None", 0, ""},
+                    MissingDnCase{"Two", 2, "Zeile 3: kein DN\nZeile 4: kein DN\n"},
+                    MissingDnCase{"Twenty", 20, NamedLines(3, 22)},
+                    MissingDnCase{"OneMore", 21, NamedLines(3, 22) + "und 1 weitere Zeile ohne DN\n"},
+                    MissingDnCase{"FiveMore", 25, NamedLines(3, 22) + "und 5 weitere Zeilen ohne DN\n"}),
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(Converter, AScriptThatCannotBeWrittenIsExit1)
 {
@@ -90,6 +140,67 @@ TEST_F(Converter, AScriptThatCannotBeWrittenIsExit1)
     const velmora::ConverterResult result = Run({list_, script_});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.error, "Dateizugriff verweigert.\n");
+}
+
+#ifdef _WIN32
+// The path in 8.3 names, as old programs pass it on.
+std::string ShortName(const std::string& path)
+{
+    std::wstring shortPath(MAX_PATH, L'\0');
+    shortPath.resize(GetShortPathNameW(rtl::Utf8ToWide(path).c_str(), shortPath.data(), MAX_PATH));
+    return rtl::WideToUtf8(shortPath);
+}
+#endif
+
+// The names in the test's folder.
+std::set<std::string> Names(const test_support::TempDir& dir)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(test_support::FsPath(dir.Root()))) {
+        const std::u8string name = entry.path().filename().u8string();
+        names.emplace(name.begin(), name.end());
+    }
+    return names;
+}
+
+TEST_F(Converter, AScriptPathThatNamesTheUserListIsExit2AndWritesNothing)
+{
+    constexpr std::string_view kList = "Name;Vorname\r\nA;a\r\n";
+    WriteBytes(list_, kList);
+    std::filesystem::create_directory(test_support::FsPath(dir_.Path("sub")));
+    std::filesystem::create_hard_link(test_support::FsPath(list_), test_support::FsPath(dir_.Path("hart.csv")));
+#ifdef _WIN32
+    const std::vector<std::string> otherNames = {dir_.Path("BENUTZER.CSV"), dir_.Root() + "\\sub\\..\\Benutzer.csv",
+                                                 ShortName(list_)};
+    EXPECT_NE(ShortName(list_), list_);
+#else
+    std::filesystem::create_symlink(test_support::FsPath(list_), test_support::FsPath(dir_.Path("link.csv")));
+    const std::vector<std::string> otherNames = {dir_.Path("link.csv")};
+#endif
+    const std::set<std::string> before = Names(dir_);
+
+    // Relative paths are taken in the folder the converter runs in.
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(test_support::FsPath(dir_.Root()));
+    std::vector<std::string> scripts = {list_, "./benutzer.csv", "sub/../benutzer.csv", dir_.Path("hart.csv")};
+    scripts.insert(scripts.end(), otherNames.begin(), otherNames.end());
+    for (const std::string& script : scripts) {
+        const velmora::ConverterResult result = Run({list_, script});
+        EXPECT_EQ(result.exitCode, 2) << script;
+        EXPECT_EQ(result.error, "Das Skript würde die Benutzerliste überschreiben: " + script + "\n");
+        EXPECT_EQ(result.output, "");
+    }
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(ReadBytes(list_), kList);
+    EXPECT_EQ(Names(dir_), before);
+}
+
+TEST_F(Converter, AnotherFileWithTheSameContentMayBeReplaced)
+{
+    WriteBytes(list_, "Name\r\nA\r\n");
+    WriteBytes(script_, "Name\r\nA\r\n");
+    EXPECT_EQ(Run({list_, script_}).exitCode, 0);
+    EXPECT_TRUE(ReadBytes(script_).starts_with("Const ADS_PROPERTY_CLEAR = 1\r\n"));
 }
 
 TEST_F(Converter, UsageTextOnRequestOrOnBadUsage)
@@ -125,5 +236,18 @@ TEST_F(Converter, UsesTheWindowsDefaultPathsForWhatIsOmitted)
     EXPECT_TRUE(std::filesystem::exists(test_support::FsPath(dir_.Path("d:/transfer/velmora.vbs"))));
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+TEST_F(Converter, AFileThatIsNoTextListIsExit1AndWritesNoScript)
+{
+    WriteBytes(list_, std::string("PK\x03\x04\0\0\0\0", 8));
+    const velmora::ConverterResult result = Run({list_, script_});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.error, "Die Datei ist keine Textdatei: " + list_ + ".\n");
+    EXPECT_FALSE(std::filesystem::exists(test_support::FsPath(script_)));
+}
 
 }  // namespace

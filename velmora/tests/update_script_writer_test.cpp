@@ -8,6 +8,7 @@
 #include "rtl/error.h"
 #include "rtl/text_file.h"
 #include "test_support/files.h"
+#include "test_support/small_volume.h"
 
 namespace {
 
@@ -241,6 +242,26 @@ TEST_F(UpdateScriptWriter, TheContinueOnErrorScriptGuardsEachStepAndReportsEachU
                   "Fehlern.\"\r\n"
                   "If failedUsers = 0 Then WScript.Quit 0\r\n"
                   "WScript.Quit 1\r\n");
+}
+
+TEST_F(UpdateScriptWriter, AFullDiskKeepsTheEarlierScriptAndLeavesNothingElse)
+{
+    const std::string volume = dir_.Path("klein");
+    std::filesystem::create_directory(test_support::FsPath(volume));
+    const test_support::SmallVolume small(volume, 64 * 1024);
+    if (!small.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    const std::string script = volume + "/velmora.vbs";
+    test_support::WriteBytes(script, kConstantLine);
+    table_.SetRowCount(1000);  // some 400 KiB of script
+
+    try {
+        velmora::WriteUpdateScript(table_, script);
+        FAIL() << "no error";
+    } catch (const rtl::IoError& error) {
+        EXPECT_STREQ(error.what(), "Zu wenig Speicherplatz");
+    }
+    EXPECT_EQ(test_support::ReadBytes(script), kConstantLine);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(test_support::FsPath(volume)), {}), 1);
 }
 
 TEST_F(UpdateScriptWriter, AFolderWhereTheScriptShouldGoIsAccessDenied)

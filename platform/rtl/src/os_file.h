@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #ifdef _WIN32
@@ -16,6 +17,7 @@ class OsFile {
 public:
     static OsFile OpenForReading(const std::string& path);
     static OsFile CreateForWriting(const std::string& path);  // creates or empties
+    static std::optional<OsFile> CreateNew(const std::string& path);  // nothing when the name is taken
 
     OsFile(OsFile&& other) noexcept;
     OsFile& operator=(OsFile&&) = delete;
@@ -26,6 +28,7 @@ public:
     std::size_t Read(char* buffer, std::size_t size);  // 0 at the end
     std::size_t SizeHint() const;  // the size of a plain file; 0 when unknown
     void Write(const char* data, std::size_t size);    // all of it, or IoError
+    void FlushToDisk();                                 // past the system's caches
     void Close();                                       // checked
 
 private:

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "os_file.h"
+#include "output_file.h"
 #include "rtl/error.h"
 
 namespace rtl {
@@ -13,8 +14,8 @@ namespace {
 constexpr std::size_t kBufferSize = detail::kTextFileBufferSize;
 }  // namespace
 
-TextWriter::TextWriter(const std::string& path)
-    : file_(std::make_unique<OsFile>(OsFile::CreateForWriting(path))),
+TextWriter::TextWriter(const std::string& path, ReplaceMode mode)
+    : file_(std::make_unique<OutputFile>(path, mode)),
       buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize))
 {
 }
@@ -48,7 +49,7 @@ void TextWriter::Flush()
 void TextWriter::Close()
 {
     Flush();
-    file_->Close();
+    file_->Commit();
 }
 
 }  // namespace rtl

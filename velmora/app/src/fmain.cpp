@@ -3,6 +3,7 @@
 #include "fmain_form.h"
 #include "rtl/system.h"
 #include "velmora/update_script_writer.h"
+#include "velmora/user_list_guard.h"
 #include "velmora/user_list_import.h"
 
 namespace velmora {
@@ -38,6 +39,7 @@ void Tfmain::btreadClick()
     const std::string path = csv.Text();
     if (!rtl::FileExists(path)) return;
     btvb.SetEnabled(true);
+    lastImported_ = rtl::IdentityOf(path);
     // The grid shows whatever the import left, also the rows read before it failed.
     struct RefreshGrid {
         win32::StringGrid& grid;
@@ -48,7 +50,9 @@ void Tfmain::btreadClick()
 
 void Tfmain::btvbClick()
 {
-    WriteUpdateScript(table_, skript.Text());
+    const std::string script = skript.Text();
+    RefuseScriptOverUserList(script, {rtl::IdentityOf(csv.Text()), lastImported_});
+    WriteUpdateScript(table_, script);
 }
 
 }  // namespace velmora

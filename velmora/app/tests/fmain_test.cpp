@@ -142,6 +142,27 @@ TEST_F(FmainTest, TheScriptGoesToThePathInSkriptAtTheMomentOfPressing)
     EXPECT_NE(script.find("CN=Bernd Bauer,OU=Benutzer"), std::string::npos);
 }
 
+TEST_F(FmainTest, TheScriptReplacesNeitherTheListInCsvNorTheListLastImported)
+{
+    Import("benutzer.csv", kUsers);
+    test_support::WriteBytes(dir.Path("neu.csv"), kHeader);
+    fmain.csv.SetText(dir.Path("neu.csv"));
+    // Names in other letter case and with ".." reach the same files here.
+    const std::string lastImported = dir.Path("BENUTZER.CSV");
+    const std::string inCsv = dir.Path("sub\\..\\neu.csv");
+    for (const std::string& script : {lastImported, inCsv}) {
+        fmain.skript.SetText(script);
+        Click(fmain.btvb);
+    }
+
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].kind, win32::MessageKind::Error);
+    EXPECT_EQ(ui.messages[0].text, "Das Skript würde die Benutzerliste überschreiben: " + lastImported + ".");
+    EXPECT_EQ(ui.messages[1].text, "Das Skript würde die Benutzerliste überschreiben: " + inCsv + ".");
+    EXPECT_EQ(test_support::ReadBytes(dir.Path("benutzer.csv")), kUsers);
+    EXPECT_EQ(test_support::ReadBytes(dir.Path("neu.csv")), kHeader);
+}
+
 TEST_F(FmainTest, AScriptThatCannotBeWrittenIsReportedAndTheWindowGoesOn)
 {
     Import("benutzer.csv", kUsers);

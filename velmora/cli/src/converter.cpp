@@ -1,13 +1,17 @@
 #include "velmora/converter.h"
 
 #include <new>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "rtl/error.h"
+#include "rtl/file_identity.h"
 #include "rtl/system.h"
 #include "rtl/texts.h"
 #include "velmora/default_paths.h"
 #include "velmora/update_script_writer.h"
+#include "velmora/user_list_guard.h"
 #include "velmora/user_list_import.h"
 #include "velmora/user_table.h"
 
@@ -32,12 +36,66 @@ constexpr const char* kUsage =
     "\n"
     "Rückgabewerte:\n"
     "  0  Skript geschrieben\n"
-    "  1  Fehler beim Lesen der Benutzerliste oder beim Schreiben des Skripts\n"
-    "  2  Benutzerliste nicht gefunden oder falscher Aufruf\n";
+    "  1  Fehler beim Lesen der Benutzerliste oder beim Schreiben des Skripts,\n"
+    "     oder die Benutzerliste enthält keine Benutzer\n"
+    "  2  Benutzerliste nicht gefunden, Skript und Benutzerliste sind dieselbe\n"
+    "     Datei, oder falscher Aufruf\n";
 
 ConverterResult Failure(int exitCode, const std::string& message)
 {
     return {exitCode, {}, message + "\n"};
+}
+
+// Why the script may not go to `script`: it would replace the user list.
+std::optional<std::string> ScriptOverUserList(const std::string& userList, const std::string& script)
+{
+    try {
+        RefuseScriptOverUserList(script, {rtl::IdentityOf(userList)});
+    } catch (const rtl::Error& refusal) {
+        return refusal.what();
+    }
+    return std::nullopt;
+}
+
+bool HasUsers(const UserTable& table)
+{
+    return table.RowCount() > 1;
+}
+
+// The window's import, except that a list without a user row (empty, only
+// Ctrl+Z, or a header alone) is refused. The table starts with a header row
+// alone, so that such a list leaves no row below it either.
+void ImportUsers(const std::string& path, UserTable& table)
+{
+    table.SetRowCount(1);
+    // A list that cannot be read, is no text or breaks its encoding fails here.
+    rtl::Text text = rtl::ReadText(path);
+    try {
+        ImportUserText(std::move(text), table);
+    } catch (const rtl::Error&) {
+        // The table's refusal to fix a header with no row below it.
+        if (HasUsers(table)) throw;
+    }
+    if (!HasUsers(table)) throw rtl::Error("Die Benutzerliste enthält keine Benutzer");
+}
+
+// The script binds nothing for a row without a distinguished name; such rows
+// are written all the same, and named here by their line in the list (row r
+// is line r + 1), the first few of them.
+std::string RowsWithoutDistinguishedName(const UserTable& table)
+{
+    constexpr int kDistinguishedName = 8;
+    constexpr int kNamedAtMost = 20;
+    std::string report;
+    int found = 0;
+    for (int row = 1; row < table.RowCount(); ++row) {
+        if (!table.Cell(kDistinguishedName, row).empty()) continue;
+        if (++found <= kNamedAtMost) report += "Zeile " + std::to_string(row + 1) + ": kein DN\n";
+    }
+    const int more = found - kNamedAtMost;
+    if (more > 0)
+        report += "und " + std::to_string(more) + (more == 1 ? " weitere Zeile" : " weitere Zeilen") + " ohne DN\n";
+    return report;
 }
 
 }  // namespace
@@ -65,10 +123,12 @@ ConverterResult RunConverter(const rtl::CommandLine& commandLine)
     const std::string script = paths.size() >= 2 ? paths[1] : kDefaultScriptPath;
     if (!rtl::FileExists(userList))
         return Failure(exit_code::kNotStarted, "Benutzerliste nicht gefunden: " + userList);
+    if (const std::optional<std::string> refusal = ScriptOverUserList(userList, script))
+        return Failure(exit_code::kNotStarted, *refusal);
 
     UserTable table;
     try {
-        ImportUserList(userList, table);
+        ImportUsers(userList, table);
         WriteUpdateScript(table, script, style);
     } catch (const rtl::Error& error) {
         return Failure(exit_code::kFailed, rtl::DisplayMessage(error.what()));
@@ -76,7 +136,8 @@ ConverterResult RunConverter(const rtl::CommandLine& commandLine)
         return Failure(exit_code::kFailed, rtl::DisplayMessage("Zu wenig Arbeitsspeicher"));
     }
     return {exit_code::kSuccess,
-            "Skript geschrieben: " + script + " (" + std::to_string(table.RowCount() - 1) + " Benutzer)\n", {}};
+            "Skript geschrieben: " + script + " (" + std::to_string(table.RowCount() - 1) + " Benutzer)\n",
+            RowsWithoutDistinguishedName(table)};
 }
 
 }  // namespace velmora

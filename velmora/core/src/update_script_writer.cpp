@@ -121,7 +121,9 @@ void WriteScript(ScriptBuilder& script, const UserTable& table, ScriptStyle styl
 
 void WriteUpdateScript(const UserTable& table, const std::string& scriptPath, ScriptStyle style)
 {
-    rtl::TextWriter writer(scriptPath);
+    // An administrator may run the script at any time: it is there whole or
+    // the earlier one stays, never a part of it.
+    rtl::TextWriter writer(scriptPath, rtl::ReplaceMode::kAllOrNothing);
     ScriptBuilder script(writer, table.Encoding());
     WriteScript(script, table, style);
     writer.Close();

@@ -11,6 +11,7 @@
 namespace rtl {
 
 class OsFile;
+class OutputFile;
 
 namespace detail {
 // Reads and writes go to the system in blocks of this size.
@@ -59,12 +60,26 @@ private:
 // All lines of an 8-bit text file as the file holds them, by the text rules.
 std::vector<std::string> ReadTextLines(const std::string& path);
 
+// What writing a text file does to the file it replaces.
+enum class ReplaceMode {
+    // The file is emptied when opened and written in place: after a failure
+    // whatever was written so far remains.
+    kInPlace,
+    // The text goes to a new file beside it, which Close() flushes to the disk
+    // and puts in its place (a symbolic link stays and its file is replaced).
+    // Until then, and after any failure, the earlier file is as it was. An
+    // existing file that may not be changed is refused when opening, as in
+    // place. A device (not a regular file) is written in place.
+    kAllOrNothing,
+};
+
 // Writes 8-bit text; every line is followed by CR LF. Opening creates the
-// file or empties an existing one. Output is buffered; Close() flushes and
-// reports any failure, the destructor only releases the file.
+// file or replaces an existing one as `mode` says. Output is buffered;
+// Close() flushes and reports any failure, the destructor only releases the
+// file (and drops an unfinished replacement).
 class TextWriter {
 public:
-    explicit TextWriter(const std::string& path);  // throws IoError
+    explicit TextWriter(const std::string& path, ReplaceMode mode = ReplaceMode::kInPlace);  // throws IoError
     ~TextWriter();
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
@@ -85,7 +100,7 @@ private:
     void WriteThroughFlush(std::string_view bytes);
     void Flush();
 
-    std::unique_ptr<OsFile> file_;
+    std::unique_ptr<OutputFile> file_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
 };

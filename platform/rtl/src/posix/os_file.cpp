@@ -9,6 +9,7 @@
 
 #include "../native_path.h"
 #include "rtl/error.h"
+#include "run_time_code.h"
 
 namespace rtl {
 
@@ -23,6 +24,8 @@ bool FolderExists(const std::string& nativePath)
     struct stat info {};
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
+
+}  // namespace
 
 int RunTimeCode(int error, const std::string& nativePath)
 {
@@ -46,6 +49,8 @@ int RunTimeCode(int error, const std::string& nativePath)
     default: return error;
     }
 }
+
+namespace {
 
 OsHandle Open(const std::string& path, int flags)
 {
@@ -71,6 +76,15 @@ OsFile OsFile::OpenForReading(const std::string& path)
 OsFile OsFile::CreateForWriting(const std::string& path)
 {
     return OsFile(Open(path, O_WRONLY | O_CREAT | O_TRUNC));
+}
+
+std::optional<OsFile> OsFile::CreateNew(const std::string& path)
+{
+    const std::string native = NativePath(path);
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) return std::nullopt;
+    if (fd < 0) throw IoError(RunTimeCode(errno, native));
+    return OsFile(fd);
 }
 
 OsFile::OsFile(OsFile&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
@@ -106,6 +120,12 @@ void OsFile::Write(const char* data, std::size_t size)
         data += put;
         size -= static_cast<std::size_t>(put);
     }
+}
+
+void OsFile::FlushToDisk()
+{
+    while (::fsync(handle_) != 0)
+        if (errno != EINTR) throw IoError(RunTimeCode(errno, {}));
 }
 
 void OsFile::Close()

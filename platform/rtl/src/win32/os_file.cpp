@@ -7,12 +7,11 @@
 
 #include "../native_path.h"
 #include "rtl/error.h"
+#include "run_time_code.h"
 
 namespace rtl {
 
-namespace {
-
-int RunTimeCode(DWORD error)
+int RunTimeCode(unsigned long error)
 {
     switch (error) {
     case ERROR_FILE_NOT_FOUND: return io_code::kFileNotFound;
@@ -32,6 +31,8 @@ int RunTimeCode(DWORD error)
     default: return static_cast<int>(error);
     }
 }
+
+namespace {
 
 [[noreturn]] void ThrowLastError()
 {
@@ -60,6 +61,15 @@ OsFile OsFile::CreateForWriting(const std::string& path)
     OsFile file(Open(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS));
     if (!SetEndOfFile(file.handle_)) ThrowLastError();
     return file;
+}
+
+std::optional<OsFile> OsFile::CreateNew(const std::string& path)
+{
+    const HANDLE handle = CreateFileW(NativePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) return std::nullopt;
+    if (handle == INVALID_HANDLE_VALUE) ThrowLastError();
+    return OsFile(handle);
 }
 
 OsFile::OsFile(OsFile&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
@@ -97,6 +107,11 @@ void OsFile::Write(const char* data, std::size_t size)
         data += put;
         size -= put;
     }
+}
+
+void OsFile::FlushToDisk()
+{
+    if (!FlushFileBuffers(handle_)) ThrowLastError();
 }
 
 void OsFile::Close()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "rtl/file_identity.h"
 #include "velmora/user_table.h"
 #include "velmora/user_table_grid_source.h"
 #include "win32/button.h"
@@ -40,6 +43,9 @@ public:
 private:
     UserTable table_;
     UserTableGridSource tableView_{table_};
+    // The file last read into the table: the script may not replace it even
+    // when `csv` names another file by now.
+    std::optional<rtl::FileIdentity> lastImported_;
 };
 
 }  // namespace velmora

@@ -17,13 +17,15 @@ struct ConverterResult {
 namespace exit_code {
 inline constexpr int kSuccess = 0;
 inline constexpr int kFailed = 1;        // the list could not be read or the script not written
-inline constexpr int kNotStarted = 2;    // bad usage, or no user list under the path
+inline constexpr int kNotStarted = 2;    // bad usage, no user list under the path, or the script would replace it
 }  // namespace exit_code
 
 // velmora-cli [--weiter-bei-fehlern] [USERLIST [SCRIPT]]: does what "Einlesen"
 // and then "Skript" do in a freshly opened window, on the given paths or the
 // window's defaults. The switch, anywhere among the parameters, writes the
 // script that carries on past users it cannot update (for scheduled tasks).
+// Unlike the window it refuses a list without users, and names the rows
+// without a distinguished name on standard error (they are still written).
 ConverterResult RunConverter(const rtl::CommandLine& commandLine);
 
 }  // namespace velmora

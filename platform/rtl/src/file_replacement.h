@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace rtl {
+
+// What replacing the file under a path with a new one means there.
+struct ReplacementTarget {
+    enum class Kind {
+        kInPlace,       // not a regular file (a device such as NUL): written directly
+        kNewFile,       // nothing there yet
+        kExistingFile,  // a regular file; `path` is its own, links resolved
+    };
+    Kind kind;
+    std::string path;
+};
+
+// Looks at what `path` names. An existing file that may not be changed is
+// refused with the IoError opening it for writing gives.
+ReplacementTarget InspectReplacementTarget(const std::string& path);
+
+// Puts the closed file `replacement` in the target's place in one step; it
+// keeps an existing file's attributes and access rights.
+void PutInPlace(const std::string& replacement, const ReplacementTarget& target);
+
+void RemoveFile(const std::string& path) noexcept;
+
+}  // namespace rtl

@@ -1,0 +1,66 @@
+#include "output_file.h"
+
+#include <optional>
+#include <utility>
+
+#include "rtl/error.h"
+
+namespace rtl {
+
+namespace {
+
+using Kind = ReplacementTarget::Kind;
+
+// "<target>.tmp", then "<target>.1.tmp", ...
+std::string TemporaryName(const std::string& target, int attempt)
+{
+    std::string name = target;
+    if (attempt > 0) name.append(".").append(std::to_string(attempt));
+    return name.append(".tmp");
+}
+
+ReplacementTarget TargetOf(const std::string& path, ReplaceMode mode)
+{
+    if (mode == ReplaceMode::kInPlace) return {Kind::kInPlace, path};
+    return InspectReplacementTarget(path);
+}
+
+}  // namespace
+
+OutputFile::PendingFile::~PendingFile()
+{
+    if (!path.empty()) RemoveFile(path);
+}
+
+OutputFile::OutputFile(const std::string& path, ReplaceMode mode)
+    : target_(TargetOf(path, mode)), file_(Open(target_, pending_))
+{
+}
+
+OsFile OutputFile::Open(const ReplacementTarget& target, PendingFile& pending)
+{
+    if (target.kind == Kind::kInPlace) return OsFile::CreateForWriting(target.path);
+    // Named after the target, in its folder: the rename stays on one volume,
+    // and a file left by a power failure says what it was meant to be.
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::string name = TemporaryName(target.path, attempt);
+        if (std::optional<OsFile> file = OsFile::CreateNew(name)) {
+            pending.path = std::move(name);
+            return std::move(*file);
+        }
+    }
+    // A folder full of such names: as if it refused new files.
+    throw IoError(io_code::kAccessDenied);
+}
+
+void OutputFile::Commit()
+{
+    if (target_.kind == Kind::kInPlace) return file_.Close();
+    file_.FlushToDisk();
+    file_.Close();
+    PutInPlace(pending_.path, target_);
+    pending_.path.clear();
+}
+
+}  // namespace rtl

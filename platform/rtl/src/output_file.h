@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "file_replacement.h"
+#include "os_file.h"
+#include "rtl/text_file.h"
+
+namespace rtl {
+
+// The file a TextWriter writes to: the target itself, or a new file beside
+// it that Commit() puts in the target's place. Every failure is an IoError.
+class OutputFile {
+public:
+    OutputFile(const std::string& path, ReplaceMode mode);
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    void Write(const char* data, std::size_t size) { file_.Write(data, size); }
+    void Commit();
+
+private:
+    // The new file, removed again unless it took the target's place.
+    struct PendingFile {
+        PendingFile() = default;
+        PendingFile(const PendingFile&) = delete;
+        PendingFile& operator=(const PendingFile&) = delete;
+        ~PendingFile();
+        std::string path;
+    };
+
+    static OsFile Open(const ReplacementTarget& target, PendingFile& pending);
+
+    ReplacementTarget target_;
+    PendingFile pending_;  // before file_, so the file is closed before it is removed
+    OsFile file_;
+};
+
+}  // namespace rtl

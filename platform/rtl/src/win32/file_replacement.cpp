@@ -1,0 +1,67 @@
+#include "../file_replacement.h"
+
+#include <windows.h>
+
+#include "../native_path.h"
+#include "rtl/error.h"
+#include "rtl/wide_text.h"
+#include "run_time_code.h"
+#include "unique_file_handle.h"
+
+namespace rtl {
+
+namespace {
+
+[[noreturn]] void ThrowLastError()
+{
+    throw IoError(RunTimeCode(GetLastError()));
+}
+
+// The file's own path: links followed, short names and case as stored.
+std::string FinalPath(HANDLE file)
+{
+    const DWORD size = GetFinalPathNameByHandleW(file, nullptr, 0, FILE_NAME_NORMALIZED);
+    if (size == 0) ThrowLastError();
+    std::wstring path(size, L'\0');
+    const DWORD length = GetFinalPathNameByHandleW(file, path.data(), size, FILE_NAME_NORMALIZED);
+    if (length == 0 || length >= size) ThrowLastError();
+    path.resize(length);
+    return WideToUtf8(path);
+}
+
+}  // namespace
+
+ReplacementTarget InspectReplacementTarget(const std::string& path)
+{
+    using Kind = ReplacementTarget::Kind;
+    const std::wstring native = NativePath(path);
+    // Opened for writing, as writing in place would, but not emptied.
+    const UniqueFileHandle file = AdoptFileHandle(CreateFileW(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND) throw IoError(RunTimeCode(error));
+        // A symbolic link to nothing yet: writing through it creates its file.
+        return {GetFileAttributesW(native.c_str()) == INVALID_FILE_ATTRIBUTES ? Kind::kNewFile : Kind::kInPlace, path};
+    }
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) return {Kind::kInPlace, path};
+    return {Kind::kExistingFile, FinalPath(file.get())};
+}
+
+void PutInPlace(const std::string& replacement, const ReplacementTarget& target)
+{
+    const std::wstring from = NativePath(replacement);
+    const std::wstring to = NativePath(target.path);
+    const bool done = target.kind == ReplacementTarget::Kind::kExistingFile
+                          ? ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                                         nullptr)
+                          : MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
+    if (!done) ThrowLastError();
+}
+
+void RemoveFile(const std::string& path) noexcept
+{
+    DeleteFileW(NativePath(path).c_str());
+}
+
+}  // namespace rtl

@@ -1,0 +1,188 @@
+// TextWriter with ReplaceMode::kAllOrNothing: the earlier file stays as it
+// was until the new one is complete, and nothing else is left behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "rtl/error.h"
+#include "rtl/text_file.h"
+#include "test_support/files.h"
+#include "test_support/small_volume.h"
+#ifndef _WIN32
+#include "test_support/read_only_file.h"
+#endif
+#include "test_support/write_protection.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rtl::ReplaceMode;
+using test_support::FsPath;
+using test_support::ReadBytes;
+using test_support::WriteBytes;
+
+constexpr const char* kEarlier = "Const EARLIER = 1\r\n";
+
+class AllOrNothingWriter : public testing::Test {
+protected:
+    // The names in `folder`.
+    static std::set<std::string> Names(const std::string& folder)
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(FsPath(folder))) {
+            const std::u8string name = entry.path().filename().u8string();
+            names.emplace(name.begin(), name.end());
+        }
+        return names;
+    }
+
+    // The IoError code of writing `text` to `path`, 0 when it was written.
+    static int Replace(const std::string& path, const std::string& text, ReplaceMode mode = ReplaceMode::kAllOrNothing)
+    {
+        try {
+            rtl::TextWriter writer(path, mode);
+            writer.WriteLine(text);
+            writer.Close();
+        } catch (const rtl::IoError& error) {
+            return error.Code();
+        }
+        return 0;
+    }
+
+    test_support::TempDir dir_;
+    std::string path_ = dir_.Path("velmora.vbs");
+};
+
+TEST_F(AllOrNothingWriter, TheEarlierFileStaysUntilCloseThenTheNewOneTakesItsPlace)
+{
+    WriteBytes(path_, kEarlier);
+    rtl::TextWriter writer(path_, ReplaceMode::kAllOrNothing);
+    writer.WriteLine(std::string(400'000, 'n'));  // more than the buffer: some of it is on the disk
+    EXPECT_EQ(ReadBytes(path_), kEarlier);
+    writer.WriteLine("end");
+    writer.Close();
+    EXPECT_EQ(ReadBytes(path_), std::string(400'000, 'n') + "\r\nend\r\n");
+    EXPECT_EQ(Names(dir_.Root()), std::set<std::string>{"velmora.vbs"});
+}
+
+TEST_F(AllOrNothingWriter, AMissingFileIsCreated)
+{
+    EXPECT_EQ(Replace(path_, "neu"), 0);
+    EXPECT_EQ(ReadBytes(path_), "neu\r\n");
+    EXPECT_EQ(Names(dir_.Root()), std::set<std::string>{"velmora.vbs"});
+}
+
+TEST_F(AllOrNothingWriter, AWriterDroppedBeforeCloseLeavesTheEarlierFileAndNothingElse)
+{
+    WriteBytes(path_, kEarlier);
+    {
+        rtl::TextWriter writer(path_, ReplaceMode::kAllOrNothing);
+        writer.WriteLine(std::string(400'000, 'n'));
+    }
+    EXPECT_EQ(ReadBytes(path_), kEarlier);
+    EXPECT_EQ(Names(dir_.Root()), std::set<std::string>{"velmora.vbs"});
+}
+
+TEST_F(AllOrNothingWriter, ALeftOverFileOfTheSameNameIsNotTouched)
+{
+    WriteBytes(path_ + ".tmp", "left over\r\n");
+    EXPECT_EQ(Replace(path_, "neu"), 0);
+    EXPECT_EQ(ReadBytes(path_ + ".tmp"), "left over\r\n");
+    EXPECT_EQ(Names(dir_.Root()), (std::set<std::string>{"velmora.vbs", "velmora.vbs.tmp"}));
+}
+
+TEST_F(AllOrNothingWriter, AFullDiskKeepsTheEarlierFileWhereWritingInPlaceLosesIt)
+{
+    const std::string volume = dir_.Path("klein");
+    fs::create_directory(FsPath(volume));
+    const test_support::SmallVolume small(volume, 64 * 1024);
+    if (!small.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    const std::string script = volume + "/velmora.vbs";
+    const std::string tooLarge(100'000, 'x');
+
+    WriteBytes(script, kEarlier);
+    EXPECT_EQ(Replace(script, tooLarge), rtl::io_code::kDiskFull);
+    EXPECT_EQ(ReadBytes(script), kEarlier);
+    EXPECT_EQ(Names(volume), std::set<std::string>{"velmora.vbs"});
+
+    // The same error as in place, where the earlier file is lost.
+    EXPECT_EQ(Replace(script, tooLarge, ReplaceMode::kInPlace), rtl::io_code::kDiskFull);
+    EXPECT_NE(ReadBytes(script), kEarlier);
+}
+
+TEST_F(AllOrNothingWriter, AFileThatMayNotBeChangedIsRefusedAndKept)
+{
+    WriteBytes(path_, kEarlier);
+    {
+        const test_support::WriteProtection protection(path_);
+        EXPECT_EQ(Replace(path_, "neu"), rtl::io_code::kAccessDenied);
+    }
+    EXPECT_EQ(ReadBytes(path_), kEarlier);
+    EXPECT_EQ(Names(dir_.Root()), std::set<std::string>{"velmora.vbs"});
+}
+
+TEST_F(AllOrNothingWriter, FailsAsInPlaceForAFolderAMissingFolderAndAnEmptyName)
+{
+    fs::create_directory(FsPath(dir_.Path("ordner")));
+    for (const std::string& path : {dir_.Path("ordner"), dir_.Path("fehlt/velmora.vbs"), std::string()}) {
+        const int inPlace = Replace(path, "x", ReplaceMode::kInPlace);
+        EXPECT_NE(inPlace, 0) << path;
+        EXPECT_EQ(Replace(path, "x"), inPlace) << path;
+    }
+    EXPECT_EQ(Names(dir_.Root()), std::set<std::string>{"ordner"});
+}
+
+#ifdef _WIN32
+TEST_F(AllOrNothingWriter, ADeviceIsWrittenDirectly)
+{
+    // Wine refuses to set the end of NUL (error 6), in place as well.
+    EXPECT_EQ(Replace("NUL", "x"), Replace("NUL", "x", ReplaceMode::kInPlace));
+}
+#else
+TEST_F(AllOrNothingWriter, ADeviceIsWrittenDirectly)
+{
+    EXPECT_EQ(Replace("/dev/null", "x"), 0);
+    EXPECT_EQ(Replace("/dev/full", "x"), rtl::io_code::kDiskFull);
+}
+
+TEST_F(AllOrNothingWriter, AReadOnlyFileIsRefusedAndKept)
+{
+    // In a folder where anybody may put a new file in its place.
+    const std::string folder = dir_.Path("offen");
+    fs::create_directory(FsPath(folder));
+    fs::permissions(FsPath(folder), fs::perms::all);
+    const std::string path = folder + "/velmora.vbs";
+    WriteBytes(path, kEarlier);
+    {
+        const test_support::ReadOnlyFile readOnly(path);
+        EXPECT_EQ(Replace(path, "neu"), rtl::io_code::kAccessDenied);
+    }
+    EXPECT_EQ(ReadBytes(path), kEarlier);
+    EXPECT_EQ(Names(folder), std::set<std::string>{"velmora.vbs"});
+}
+
+TEST_F(AllOrNothingWriter, ASymbolicLinkStaysAndItsFileIsReplaced)
+{
+    const std::string file = dir_.Path("skripte/velmora.vbs");
+    fs::create_directory(FsPath(dir_.Path("skripte")));
+    WriteBytes(file, kEarlier);
+    fs::create_symlink(FsPath(file), FsPath(path_));
+    EXPECT_EQ(Replace(path_, "neu"), 0);
+    EXPECT_TRUE(fs::is_symlink(FsPath(path_)));
+    EXPECT_EQ(ReadBytes(file), "neu\r\n");
+    EXPECT_EQ(Names(dir_.Path("skripte")), std::set<std::string>{"velmora.vbs"});
+}
+
+TEST_F(AllOrNothingWriter, TheNewFileKeepsTheEarliersPermissions)
+{
+    WriteBytes(path_, kEarlier);
+    fs::permissions(FsPath(path_), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Replace(path_, "neu"), 0);
+    EXPECT_EQ(fs::status(FsPath(path_)).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+#endif
+
+}  // namespace

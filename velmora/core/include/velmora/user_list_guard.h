@@ -1,0 +1,18 @@
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "rtl/file_identity.h"
+
+namespace velmora {
+
+// Throws rtl::Error "Das Skript würde die Benutzerliste überschreiben:
+// <scriptPath>" when `scriptPath` names the file of one of `userLists`,
+// however either path is written; an identity that is not known (nothing)
+// matches nothing. Checks only, writes nothing.
+void RefuseScriptOverUserList(const std::string& scriptPath,
+                              std::initializer_list<std::optional<rtl::FileIdentity>> userLists);
+
+}  // namespace velmora

@@ -1,0 +1,17 @@
+#include "velmora/user_list_guard.h"
+
+#include <algorithm>
+
+#include "rtl/error.h"
+
+namespace velmora {
+
+void RefuseScriptOverUserList(const std::string& scriptPath,
+                              std::initializer_list<std::optional<rtl::FileIdentity>> userLists)
+{
+    const std::optional<rtl::FileIdentity> script = rtl::IdentityOf(scriptPath);
+    if (script && std::find(userLists.begin(), userLists.end(), script) != userLists.end())
+        throw rtl::Error("Das Skript würde die Benutzerliste überschreiben: " + scriptPath);
+}
+
+}  // namespace velmora
