@@ -1,7 +1,8 @@
-// import_write_fuzzer: the input is the bytes of a user list. Its first line
-// goes through the field tokenizer on its own; then the whole list is
-// imported into a fresh user table and, unless the import refuses it, the
-// update script written from that table is checked against the table's cells.
+// import_write_fuzzer: the input is the bytes of a user list, in any
+// encoding. Its first line goes through the field tokenizer on its own; then
+// the whole list is imported into a fresh user table and, unless the import
+// refuses it, the update script written from that table is checked against
+// the table's cells. Everything happens in memory.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,16 +14,13 @@
 #include "tokenizer_check.h"
 #include "velmora/update_script_writer.h"
 #include "velmora/user_list_import.h"
+#include "rtl/text_file.h"
 #include "velmora/user_table.h"
-#include "work_folder.h"
 
 namespace {
 
 void CheckImportThenWrite(std::string_view list)
 {
-    const fuzz::WorkFolder& folder = fuzz::WorkFolder::Instance();
-    const std::string scriptPath = folder.Path("velmora.vbs");
-
     velmora::UserTable table;
     try {
         velmora::ImportUserText(rtl::DecodeText(std::string(list), "benutzer.csv"), table);
@@ -31,8 +29,11 @@ void CheckImportThenWrite(std::string_view list)
     } catch (const rtl::Error&) {
         return;  // no text, a broken encoding, or a one-line list whose header cannot be fixed
     }
-    velmora::WriteUpdateScript(table, scriptPath);
-    fuzz::CheckUpdateScript(fuzz::ReadFile(scriptPath), table);
+    std::string script;
+    rtl::TextWriter writer(script);
+    velmora::WriteUpdateScript(table, writer, velmora::ScriptStyle::kStopAtFirstError);
+    writer.Close();
+    fuzz::CheckUpdateScript(script, table);
 }
 
 }  // namespace

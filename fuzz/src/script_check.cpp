@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string>
-#include <vector>
 
 #include "require.h"
 #include "rtl/ansi_code_page.h"
@@ -12,41 +11,6 @@
 namespace fuzz {
 
 namespace {
-
-constexpr int kLinesPerUser = 11;
-
-// The distinguished name as the bind path carries it: each slash gets a
-// backslash unless an odd run of backslashes already stands before it.
-std::string EscapedSlashes(std::string_view name)
-{
-    std::string escaped;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        std::size_t backslashes = 0;
-        while (backslashes < i && name[i - 1 - backslashes] == '\\') ++backslashes;
-        if (name[i] == '/' && backslashes % 2 == 0) escaped += '\\';
-        escaped += name[i];
-    }
-    return escaped;
-}
-
-// A line as the template gives it: the text outside its strings, and the
-// strings' values in the table's encoding.
-struct ExpectedLine {
-    std::vector<std::string> outside;
-    std::vector<std::string> strings;
-};
-
-ExpectedLine Put(std::string_view attribute, std::string_view value)
-{
-    return {{"objUser.Put ", ", ", ""}, {std::string(attribute), std::string(value)}};
-}
-
-// Set from the cell when it has text, cleared otherwise.
-ExpectedLine PutOrClear(std::string_view setName, std::string_view clearName, std::string_view value)
-{
-    if (!value.empty()) return Put(setName, value);
-    return {{"objUser.PutEx ADS_PROPERTY_CLEAR, ", ", 0"}, {std::string(clearName)}};
-}
 
 // The character each byte of the ANSI code page stands for, found by asking
 // the encoder about every character of the basic plane; each byte must
@@ -67,100 +31,190 @@ std::array<char32_t, 256> AnsiCharacters()
     return characters;
 }
 
-// The value of a string expression of a script written from UTF-8 cells,
-// in UTF-8; checks that ChrW stands only for characters the code page lacks
-// and that the expression has no needless pieces.
-std::string Utf8Value(const VbsString& string)
-{
-    static const std::array<char32_t, 256> kAnsiCharacters = AnsiCharacters();
-    static rtl::AnsiEncoder encoder;
-    std::string value;
-    for (std::size_t i = 0; i < string.size(); ++i) {
-        const VbsPiece& piece = string[i];
-        if (!piece.isCode) {
-            Require(!piece.literal.empty() || string.size() == 1, "an empty literal only for an empty string");
-            Require(i == 0 || string[i - 1].isCode, "literals beside each other are one literal");
-            for (const char byte : piece.literal) {
-                const char32_t character = kAnsiCharacters[static_cast<unsigned char>(byte)];
-                Require(character != 0, "a literal holds only bytes of the code page");
-                rtl::unicode::AppendUtf8(value, character);
-            }
-            continue;
+// The value of a string expression written from ANSI cells: one literal.
+class AnsiPieces : public StringPieces {
+public:
+    void Begin(std::string& decoded) override
+    {
+        decoded_ = &decoded;
+        pieces_ = 0;
+    }
+    void Literal(std::string_view bytes) override
+    {
+        Require(++pieces_ == 1, "ANSI cells are one literal");
+        *decoded_ += bytes;
+    }
+    void Code(unsigned) override { Require(false, "no ChrW for ANSI cells"); }
+    void End() override {}
+
+private:
+    std::string* decoded_ = nullptr;
+    int pieces_ = 0;
+};
+
+// The value of a string expression written from UTF-8 cells, in UTF-8;
+// checks that ChrW stands only for characters the code page lacks and that
+// the expression has no needless pieces.
+class Utf8Pieces : public StringPieces {
+public:
+    void Begin(std::string& decoded) override
+    {
+        decoded_ = &decoded;
+        pieces_ = 0;
+        lastWasLiteral_ = false;
+        highSurrogate_ = 0;
+    }
+    void Literal(std::string_view bytes) override
+    {
+        Require(highSurrogate_ == 0, "a high surrogate is followed by its low one");
+        Require(!lastWasLiteral_, "literals beside each other are one literal");
+        Require(!bytes.empty() || pieces_ == 0, "an empty literal only for an empty string");
+        for (const char byte : bytes) {
+            const char32_t character = kAnsiCharacters[static_cast<unsigned char>(byte)];
+            Require(character != 0, "a literal holds only bytes of the code page");
+            rtl::unicode::AppendUtf8(*decoded_, character);
         }
-        char32_t character = piece.code;
-        if (rtl::unicode::IsHighSurrogate(character)) {
-            Require(i + 1 < string.size() && string[i + 1].isCode && rtl::unicode::IsLowSurrogate(string[i + 1].code),
-                    "a high surrogate is followed by its low one");
-            character = 0x10000 + ((character - 0xD800) << 10) + (string[++i].code - 0xDC00);
+        emptyLiteral_ = bytes.empty();
+        lastWasLiteral_ = true;
+        ++pieces_;
+    }
+    void Code(unsigned unit) override
+    {
+        Require(!emptyLiteral_, "an empty literal only for an empty string");
+        lastWasLiteral_ = false;
+        ++pieces_;
+        char32_t character = unit;
+        if (highSurrogate_ != 0) {
+            Require(rtl::unicode::IsLowSurrogate(character), "a high surrogate is followed by its low one");
+            character = 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (character - 0xDC00);
+            highSurrogate_ = 0;
+        } else if (rtl::unicode::IsHighSurrogate(character)) {
+            highSurrogate_ = character;
+            return;
         }
         Require(!rtl::unicode::IsLowSurrogate(character), "no low surrogate on its own");
-        Require(encoder.Encode(character).empty(), "ChrW only for a character the code page lacks");
-        rtl::unicode::AppendUtf8(value, character);
+        Require(encoder_.Encode(character).empty(), "ChrW only for a character the code page lacks");
+        rtl::unicode::AppendUtf8(*decoded_, character);
     }
-    return value;
-}
+    void End() override { Require(highSurrogate_ == 0, "a high surrogate is followed by its low one"); }
 
-// The value of a string expression of a script written from ANSI cells: a
-// single literal.
-std::string AnsiValue(const VbsString& string)
-{
-    Require(string.size() == 1 && !string[0].isCode, "ANSI cells are one literal");
-    return string[0].literal;
-}
+private:
+    inline static const std::array<char32_t, 256> kAnsiCharacters = AnsiCharacters();
+    rtl::AnsiEncoder encoder_;
+    std::string* decoded_ = nullptr;
+    int pieces_ = 0;
+    bool lastWasLiteral_ = false;
+    bool emptyLiteral_ = false;
+    char32_t highSurrogate_ = 0;
+};
 
-std::vector<ExpectedLine> ExpectedBlock(const velmora::UserTable& table, int row)
-{
-    const auto cell = [&](int column) { return table.Cell(column, row); };
-    return {
-        {{"Set objUser = GetObject(", ")"}, {"LDAP://" + EscapedSlashes(cell(8))}},
-        {{"wscript.echo ", ""}, {std::string(cell(1)) + " " + std::string(cell(0))}},
-        PutOrClear("givenName", "givenname", cell(1)),
-        Put("sn", cell(0)),
-        PutOrClear("title", "title", cell(2)),
-        PutOrClear("Department", "department", cell(3)),
-        PutOrClear("telephoneNumber", "TelephoneNumber", cell(4)),
-        PutOrClear("mobile", "mobile", cell(5)),
-        PutOrClear("facsimileTelephoneNumber", "facsimileTelephoneNumber", cell(6)),
-        {{"objUser.SetInfo"}, {}},
-        {{""}, {}},
-    };
-}
+// Builds a line as the template gives it, in the form DecodeVbsLine writes.
+class ExpectedLine {
+public:
+    explicit ExpectedLine(std::string& line) : line_(line) { line_.clear(); }
 
-// The lines without their CR LF; a bare CR or LF anywhere is a violation.
-std::vector<std::string_view> Lines(std::string_view script)
-{
-    std::vector<std::string_view> lines;
-    while (!script.empty()) {
-        const std::size_t end = script.find("\r\n");
+    ExpectedLine& Text(std::string_view text)
+    {
+        line_ += text;
+        return *this;
+    }
+    ExpectedLine& String(std::string_view value)
+    {
+        line_ += '\0';
+        line_ += value;
+        line_ += '\0';
+        return *this;
+    }
+    // The distinguished name as the bind path carries it: each slash gets a
+    // backslash unless an odd run of backslashes already stands before it.
+    ExpectedLine& BindPath(std::string_view name)
+    {
+        line_ += '\0';
+        line_ += "LDAP://";
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            std::size_t backslashes = 0;
+            while (backslashes < i && name[i - 1 - backslashes] == '\\') ++backslashes;
+            if (name[i] == '/' && backslashes % 2 == 0) line_ += '\\';
+            line_ += name[i];
+        }
+        line_ += '\0';
+        return *this;
+    }
+
+private:
+    std::string& line_;
+};
+
+// Expects the next line of the script to be `expected`.
+class ScriptLines {
+public:
+    ScriptLines(std::string_view script, StringPieces& pieces) : rest_(script), pieces_(pieces) {}
+
+    std::string& Expected() { return expected_; }
+    void Check()
+    {
+        Require(!rest_.empty(), "the constant line and eleven lines per user");
+        const std::size_t end = rest_.find("\r\n");
         Require(end != std::string_view::npos, "every line ends in CR LF");
-        const std::string_view line = script.substr(0, end);
+        const std::string_view line = rest_.substr(0, end);
         Require(line.find_first_of("\r\n") == std::string_view::npos, "no line break inside a line");
-        lines.push_back(line);
-        script.remove_prefix(end + 2);
+        rest_.remove_prefix(end + 2);
+        Require(DecodeVbsLine(line, pieces_, actual_), "every string literal is closed and every ChrW well-formed");
+        Require(actual_ == expected_, "the template's text outside the strings, the row's cells inside them");
     }
-    return lines;
+    bool AtEnd() const { return rest_.empty(); }
+
+private:
+    std::string_view rest_;
+    StringPieces& pieces_;
+    std::string expected_;
+    std::string actual_;
+};
+
+void CheckBlock(ScriptLines& lines, const velmora::UserTable::RowCells& cells)
+{
+    const auto expect = [&] { return ExpectedLine(lines.Expected()); };
+    // Set from the cell when it has text, cleared otherwise.
+    const auto putOrClear = [&](std::string_view setName, std::string_view clearName, std::string_view value) {
+        if (value.empty())
+            expect().Text("objUser.PutEx ADS_PROPERTY_CLEAR, ").String(clearName).Text(", 0");
+        else
+            expect().Text("objUser.Put ").String(setName).Text(", ").String(value);
+        lines.Check();
+    };
+
+    expect().Text("Set objUser = GetObject(").BindPath(cells[8]).Text(")");
+    lines.Check();
+    std::string name(cells[1]);
+    name.append(" ").append(cells[0]);
+    expect().Text("wscript.echo ").String(name);
+    lines.Check();
+    putOrClear("givenName", "givenname", cells[1]);
+    expect().Text("objUser.Put ").String("sn").Text(", ").String(cells[0]);
+    lines.Check();
+    putOrClear("title", "title", cells[2]);
+    putOrClear("Department", "department", cells[3]);
+    putOrClear("telephoneNumber", "TelephoneNumber", cells[4]);
+    putOrClear("mobile", "mobile", cells[5]);
+    putOrClear("facsimileTelephoneNumber", "facsimileTelephoneNumber", cells[6]);
+    expect().Text("objUser.SetInfo");
+    lines.Check();
+    expect();
+    lines.Check();
 }
 
 }  // namespace
 
 void CheckUpdateScript(std::string_view script, const velmora::UserTable& table)
 {
-    const std::vector<std::string_view> lines = Lines(script);
-    const auto users = static_cast<std::size_t>(table.RowCount() - 1);
-    Require(lines.size() == 1 + kLinesPerUser * users, "the constant line and eleven lines per user");
-    Require(lines[0] == "Const ADS_PROPERTY_CLEAR = 1", "the constant line comes first");
-    std::size_t next = 1;
-    for (int row = 1; row < table.RowCount(); ++row) {
-        for (const ExpectedLine& expected : ExpectedBlock(table, row)) {
-            const std::optional<VbsLine> actual = LexVbsLine(lines[next++]);
-            Require(actual.has_value(), "every string literal is closed and every ChrW well-formed");
-            Require(actual->outside == expected.outside, "only the template's text outside the strings");
-            std::vector<std::string> values;
-            for (const VbsString& string : actual->strings)
-                values.push_back(table.Encoding() == rtl::TextEncoding::kUtf8 ? Utf8Value(string) : AnsiValue(string));
-            Require(values == expected.strings, "the strings hold the row's cells");
-        }
-    }
+    AnsiPieces ansi;
+    Utf8Pieces utf8;
+    StringPieces& pieces = table.Encoding() == rtl::TextEncoding::kUtf8 ? static_cast<StringPieces&>(utf8) : ansi;
+    ScriptLines lines(script, pieces);
+    ExpectedLine(lines.Expected()).Text("Const ADS_PROPERTY_CLEAR = 1");
+    lines.Check();
+    for (int row = 1; row < table.RowCount(); ++row) CheckBlock(lines, table.Row(row));
+    Require(lines.AtEnd(), "the constant line and eleven lines per user");
 }
 
 }  // namespace fuzz

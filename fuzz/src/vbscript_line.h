@@ -1,36 +1,25 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace fuzz {
 
-// One piece of a VBScript string expression: a literal's bytes (its doubled
-// quotes undone), or the code unit of a ChrW.
-struct VbsPiece {
-    bool isCode = false;
-    std::string literal;
-    unsigned code = 0;
-
-    bool operator==(const VbsPiece&) const = default;
+// Receives the pieces of one VBScript string expression, in order, and
+// appends the expression's value to the decoded line.
+class StringPieces {
+public:
+    virtual ~StringPieces() = default;
+    virtual void Begin(std::string& decoded) = 0;
+    virtual void Literal(std::string_view bytes) = 0;  // doubled quotes already undone
+    virtual void Code(unsigned unit) = 0;               // ChrW(unit)
+    virtual void End() = 0;
 };
 
-// A string expression: literals and ChrW joined by " & ".
-using VbsString = std::vector<VbsPiece>;
-
-// A script line as VBScript reads it: the text outside string expressions,
-// one piece before, between and after them, and the expressions.
-struct VbsLine {
-    std::vector<std::string> outside;
-    std::vector<VbsString> strings;
-
-    bool operator==(const VbsLine&) const = default;
-};
-
-// Splits `line` at its string expressions; nothing when a literal is left
-// open or a ChrW is malformed.
-std::optional<VbsLine> LexVbsLine(std::string_view line);
+// Reads `line` as VBScript does and writes into `decoded` the text outside
+// its string expressions (literals and ChrW joined by " & ") as it stands,
+// and each expression as a NUL, its value and a NUL; no value holds a NUL.
+// False when a literal is left open or a ChrW is malformed.
+bool DecodeVbsLine(std::string_view line, StringPieces& pieces, std::string& decoded);
 
 }  // namespace fuzz

@@ -1,10 +1,8 @@
 #include "rtl/text_file.h"
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "os_file.h"
 #include "output_file.h"
 #include "rtl/error.h"
 
@@ -12,11 +10,19 @@ namespace rtl {
 
 namespace {
 constexpr std::size_t kBufferSize = detail::kTextFileBufferSize;
+// Text in memory is small and often written: a small buffer is cheap to get.
+constexpr std::size_t kMemoryBufferSize = std::size_t{1} << 12;
 }  // namespace
 
 TextWriter::TextWriter(const std::string& path, ReplaceMode mode)
     : file_(std::make_unique<OutputFile>(path, mode)),
-      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize))
+      capacity_(kBufferSize),
+      buffer_(std::make_unique_for_overwrite<char[]>(capacity_))
+{
+}
+
+TextWriter::TextWriter(std::string& memory)
+    : memory_(&memory), capacity_(kMemoryBufferSize), buffer_(std::make_unique_for_overwrite<char[]>(capacity_))
 {
 }
 
@@ -31,8 +37,8 @@ void TextWriter::WriteLine(std::string_view text)
 void TextWriter::WriteThroughFlush(std::string_view bytes)
 {
     Flush();
-    if (bytes.size() >= kBufferSize) {
-        file_->Write(bytes.data(), bytes.size());
+    if (bytes.size() >= capacity_) {
+        Output(bytes);
         return;
     }
     std::memcpy(buffer_.get(), bytes.data(), bytes.size());
@@ -43,13 +49,21 @@ void TextWriter::Flush()
 {
     if (used_ == 0) return;
     const std::size_t size = std::exchange(used_, 0);
-    file_->Write(buffer_.get(), size);
+    Output({buffer_.get(), size});
+}
+
+void TextWriter::Output(std::string_view bytes)
+{
+    if (memory_)
+        memory_->append(bytes);
+    else
+        file_->Write(bytes.data(), bytes.size());
 }
 
 void TextWriter::Close()
 {
     Flush();
-    file_->Commit();
+    if (file_) file_->Commit();
 }
 
 }  // namespace rtl

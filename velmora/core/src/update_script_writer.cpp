@@ -108,15 +108,6 @@ void WriteUserBlock(ScriptBuilder& script, const UserTable& table, int row, Scri
     script.EndLine();
 }
 
-void WriteScript(ScriptBuilder& script, const UserTable& table, ScriptStyle style)
-{
-    const bool continues = style == ScriptStyle::kContinueOnError;
-    script.Text("Const ADS_PROPERTY_CLEAR = 1").EndLine();
-    if (continues) WriteLines(script, kContinueOnErrorHead);
-    for (int row = 1; row < table.RowCount(); ++row) WriteUserBlock(script, table, row, style);
-    if (continues) WriteLines(script, kContinueOnErrorTail);
-}
-
 }  // namespace
 
 void WriteUpdateScript(const UserTable& table, const std::string& scriptPath, ScriptStyle style)
@@ -124,9 +115,18 @@ void WriteUpdateScript(const UserTable& table, const std::string& scriptPath, Sc
     // An administrator may run the script at any time: it is there whole or
     // the earlier one stays, never a part of it.
     rtl::TextWriter writer(scriptPath, rtl::ReplaceMode::kAllOrNothing);
-    ScriptBuilder script(writer, table.Encoding());
-    WriteScript(script, table, style);
+    WriteUpdateScript(table, writer, style);
     writer.Close();
+}
+
+void WriteUpdateScript(const UserTable& table, rtl::TextWriter& writer, ScriptStyle style)
+{
+    ScriptBuilder script(writer, table.Encoding());
+    const bool continues = style == ScriptStyle::kContinueOnError;
+    script.Text("Const ADS_PROPERTY_CLEAR = 1").EndLine();
+    if (continues) WriteLines(script, kContinueOnErrorHead);
+    for (int row = 1; row < table.RowCount(); ++row) WriteUserBlock(script, table, row, style);
+    if (continues) WriteLines(script, kContinueOnErrorTail);
 }
 
 }  // namespace velmora

@@ -80,6 +80,9 @@ enum class ReplaceMode {
 class TextWriter {
 public:
     explicit TextWriter(const std::string& path, ReplaceMode mode = ReplaceMode::kInPlace);  // throws IoError
+    // Appends to `memory` instead of writing a file: text that is checked
+    // rather than kept.
+    explicit TextWriter(std::string& memory);
     ~TextWriter();
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
@@ -90,7 +93,7 @@ public:
     void Write(std::string_view bytes)
     {
         if (bytes.empty()) return;  // an empty view may have no data pointer at all
-        if (bytes.size() > detail::kTextFileBufferSize - used_) return WriteThroughFlush(bytes);
+        if (bytes.size() > capacity_ - used_) return WriteThroughFlush(bytes);
         std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
         used_ += bytes.size();
     }
@@ -99,8 +102,11 @@ public:
 private:
     void WriteThroughFlush(std::string_view bytes);
     void Flush();
+    void Output(std::string_view bytes);
 
-    std::unique_ptr<OutputFile> file_;
+    std::unique_ptr<OutputFile> file_;  // null when writing to memory
+    std::string* memory_ = nullptr;
+    std::size_t capacity_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
 };

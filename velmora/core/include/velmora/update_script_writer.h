@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "rtl/text_file.h"
 #include "velmora/user_table.h"
 
 namespace velmora {
@@ -25,5 +26,8 @@ enum class ScriptStyle {
 // written; an earlier script is then as it was.
 void WriteUpdateScript(const UserTable& table, const std::string& scriptPath,
                        ScriptStyle style = ScriptStyle::kStopAtFirstError);
+
+// The same script into `writer`, which the caller closes.
+void WriteUpdateScript(const UserTable& table, rtl::TextWriter& writer, ScriptStyle style);
 
 }  // namespace velmora
