@@ -181,4 +181,78 @@ TEST(DecodeText, AppliesTheRulesOfReadTextToBytesInMemory)
     }
 }
 
+TEST(TextWriter, EndsEveryLineWithCrLf)
+{
+    TempDir dir;
+    const std::string path = dir.Path("out.txt");
+    rtl::TextWriter writer(path);
+    writer.WriteLine("");
+    writer.WriteLine("Gr\xfc\xdf" "e");
+    writer.WriteLine("last");
+    writer.Close();
+    EXPECT_EQ(ReadBytes(path), "\r\nGr\xfc\xdf" "e\r\nlast\r\n");
+}
+
+TEST(TextWriter, WritesALineInPiecesWithoutLineEndsBetweenThem)
+{
+    TempDir dir;
+    const std::string path = dir.Path("pieces.txt");
+    const std::string large(300'001, 'p');  // more than the buffer holds
+    rtl::TextWriter writer(path);
+    writer.Write("Gr\xfc");
+    writer.Write("");
+    writer.Write("\xdf" "e ");
+    writer.WriteLine("an alle");
+    writer.Write(large);
+    writer.Write("!");
+    writer.WriteLine({});
+    writer.Close();
+    EXPECT_EQ(ReadBytes(path), "Gr\xfc\xdf" "e an alle\r\n" + large + "!\r\n");
+}
+
+TEST(TextWriter, EmptiesAnExistingFileAndCreatesAMissingOne)
+{
+    TempDir dir;
+    const std::string existing = dir.Path("existing.txt");
+    WriteBytes(existing, "old content that is longer\r\n");
+    rtl::TextWriter(existing).Close();
+    EXPECT_EQ(ReadBytes(existing), "");
+
+    const std::string fresh = dir.Path("fresh.txt");
+    rtl::TextWriter writer(fresh);
+    writer.WriteLine("x");
+    writer.Close();
+    EXPECT_EQ(ReadBytes(fresh), "x\r\n");
+}
+
+TEST(TextWriter, WritesIntoMemoryWhatItWouldWriteToAFile)
+{
+    const std::string large(10'001, 'm');  // more than the memory writer's buffer
+    std::string memory = "before|";
+    rtl::TextWriter writer(memory);
+    writer.Write("Gr\xfc");
+    writer.WriteLine("\xdf" "e");
+    writer.WriteLine(large);
+    writer.Close();
+    EXPECT_EQ(memory, "before|Gr\xfc\xdf" "e\r\n" + large + "\r\n");
+}
+
+TEST(TextWriter, WritesLargeOutputAndLinesLargerThanItsBuffer)
+{
+    TempDir dir;
+    const std::string path = dir.Path("big.txt");
+    const std::string huge(700'001, 'h');
+    std::string expected;
+    rtl::TextWriter writer(path);
+    for (int i = 0; i < 50'000; ++i) {
+        const std::string line = "line " + std::to_string(i);
+        writer.WriteLine(line);
+        expected += line + "\r\n";
+    }
+    writer.WriteLine(huge);
+    expected += huge + "\r\n";
+    writer.Close();
+    EXPECT_EQ(ReadBytes(path), expected);
+}
+
 }  // namespace
