@@ -51,6 +51,10 @@ public:
             size -= static_cast<std::size_t>(put);
         }
     }
+    void FlushToDisk()
+    {
+        if (::fsync(fd_) != 0) Fail("cannot flush " + path_);
+    }
     void Close()
     {
         const int fd = fd_;
@@ -79,6 +83,8 @@ void BaselineCopy(const std::string& input, const std::string& output, std::uint
         out.Write(block.get(), size);
         left -= size;
     }
+    // The converter puts its script in place only once it is on the disk.
+    out.FlushToDisk();
     out.Close();
 }
 

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kRuns = 3;
 constexpr double kTimeRatioGoal = 2.0;
-constexpr double kMemoryRatioGoal = 3.0;
+constexpr double kMemoryRatioGoal = 1.5;
 constexpr double kUtf8RatioGoal = 1.3;
 
 double MiB(double bytes)
@@ -63,7 +63,7 @@ int Benchmark(const std::string& converter, int users)
     std::printf("converter:        %.3f s (best of %d), peak memory %.1f MiB (highest of %d)\n", converted.seconds,
                 kRuns, static_cast<double>(converted.maxRssKiB) / 1024.0, kRuns);
     std::printf("baseline:         %.3f s (best of %d), peak memory %.1f MiB"
-                " (read the list, write the script's size in 1 MiB blocks, in a child process)\n",
+                " (read the list, write the script's size in 1 MiB blocks and flush it to disk, in a child process)\n",
                 baseline.seconds, kRuns, static_cast<double>(baseline.maxRssKiB) / 1024.0);
     std::printf("time ratio:       %.2f (goal <= %.1f): %s\n", timeRatio, kTimeRatioGoal,
                 Verdict(timeRatio, kTimeRatioGoal));
