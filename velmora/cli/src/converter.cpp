@@ -82,16 +82,13 @@ void ImportUsers(const std::string& path, UserTable& table)
 // The script binds nothing for a row without a distinguished name; such rows
 // are written all the same, and named here by their line in the list (row r
 // is line r + 1), the first few of them.
-std::string RowsWithoutDistinguishedName(const UserTable& table)
+std::string RowsWithoutDistinguishedName(const std::vector<int>& rows)
 {
-    constexpr int kDistinguishedName = 8;
     constexpr int kNamedAtMost = 20;
     std::string report;
-    int found = 0;
-    for (int row = 1; row < table.RowCount(); ++row) {
-        if (!table.Cell(kDistinguishedName, row).empty()) continue;
-        if (++found <= kNamedAtMost) report += "Zeile " + std::to_string(row + 1) + ": kein DN\n";
-    }
+    const int found = static_cast<int>(rows.size());
+    for (int i = 0; i < found && i < kNamedAtMost; ++i)
+        report += "Zeile " + std::to_string(rows[static_cast<std::size_t>(i)] + 1) + ": kein DN\n";
     const int more = found - kNamedAtMost;
     if (more > 0)
         report += "und " + std::to_string(more) + (more == 1 ? " weitere Zeile" : " weitere Zeilen") + " ohne DN\n";
@@ -127,9 +124,10 @@ ConverterResult RunConverter(const rtl::CommandLine& commandLine)
         return Failure(exit_code::kNotStarted, *refusal);
 
     UserTable table;
+    ScriptSummary summary;
     try {
         ImportUsers(userList, table);
-        WriteUpdateScript(table, script, style);
+        summary = WriteUpdateScript(table, script, style);
     } catch (const rtl::Error& error) {
         return Failure(exit_code::kFailed, rtl::DisplayMessage(error.what()));
     } catch (const std::bad_alloc&) {
@@ -137,7 +135,7 @@ ConverterResult RunConverter(const rtl::CommandLine& commandLine)
     }
     return {exit_code::kSuccess,
             "Skript geschrieben: " + script + " (" + std::to_string(table.RowCount() - 1) + " Benutzer)\n",
-            RowsWithoutDistinguishedName(table)};
+            RowsWithoutDistinguishedName(summary.rowsWithoutDn)};
 }
 
 }  // namespace velmora

@@ -67,9 +67,8 @@ void WriteLines(ScriptBuilder& script, std::span<const std::string_view> lines)
     for (const std::string_view line : lines) script.Text(line).EndLine();
 }
 
-void WriteUserBlock(ScriptBuilder& script, const UserTable& table, int row, ScriptStyle style)
+void WriteUserBlock(ScriptBuilder& script, const UserTable::RowCells& cells, int row, ScriptStyle style)
 {
-    const UserTable::RowCells cells = table.Row(row);
     const auto cell = [&](Column column) { return cells[column]; };
     const bool continues = style == ScriptStyle::kContinueOnError;
 
@@ -110,23 +109,30 @@ void WriteUserBlock(ScriptBuilder& script, const UserTable& table, int row, Scri
 
 }  // namespace
 
-void WriteUpdateScript(const UserTable& table, const std::string& scriptPath, ScriptStyle style)
+ScriptSummary WriteUpdateScript(const UserTable& table, const std::string& scriptPath, ScriptStyle style)
 {
     // An administrator may run the script at any time: it is there whole or
     // the earlier one stays, never a part of it.
     rtl::TextWriter writer(scriptPath, rtl::ReplaceMode::kAllOrNothing);
-    WriteUpdateScript(table, writer, style);
+    ScriptSummary summary = WriteUpdateScript(table, writer, style);
     writer.Close();
+    return summary;
 }
 
-void WriteUpdateScript(const UserTable& table, rtl::TextWriter& writer, ScriptStyle style)
+ScriptSummary WriteUpdateScript(const UserTable& table, rtl::TextWriter& writer, ScriptStyle style)
 {
+    ScriptSummary summary;
     ScriptBuilder script(writer, table.Encoding());
     const bool continues = style == ScriptStyle::kContinueOnError;
     script.Text("Const ADS_PROPERTY_CLEAR = 1").EndLine();
     if (continues) WriteLines(script, kContinueOnErrorHead);
-    for (int row = 1; row < table.RowCount(); ++row) WriteUserBlock(script, table, row, style);
+    for (int row = 1; row < table.RowCount(); ++row) {
+        const UserTable::RowCells cells = table.Row(row);
+        if (cells[kDistinguishedName].empty()) summary.rowsWithoutDn.push_back(row);
+        WriteUserBlock(script, cells, row, style);
+    }
     if (continues) WriteLines(script, kContinueOnErrorTail);
+    return summary;
 }
 
 }  // namespace velmora

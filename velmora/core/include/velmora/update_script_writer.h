@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "rtl/text_file.h"
 #include "velmora/user_table.h"
@@ -18,16 +19,22 @@ enum class ScriptStyle {
     kContinueOnError,
 };
 
+// What the writer met in the table on its way, so that nobody has to read
+// the table a second time.
+struct ScriptSummary {
+    std::vector<int> rowsWithoutDn;  // rows whose block binds nothing: an empty distinguished name
+};
+
 // Writes the VBScript that updates every user of `table` (rows 1 to the
 // last; row 0 is the header) in Active Directory: it binds the user object by
 // the distinguished name in column 8, echoes given name and surname, sets or
 // clears seven attributes and commits them. The file at `scriptPath` is
 // created or replaced as a whole. Throws rtl::IoError when it cannot be
 // written; an earlier script is then as it was.
-void WriteUpdateScript(const UserTable& table, const std::string& scriptPath,
-                       ScriptStyle style = ScriptStyle::kStopAtFirstError);
+ScriptSummary WriteUpdateScript(const UserTable& table, const std::string& scriptPath,
+                                ScriptStyle style = ScriptStyle::kStopAtFirstError);
 
 // The same script into `writer`, which the caller closes.
-void WriteUpdateScript(const UserTable& table, rtl::TextWriter& writer, ScriptStyle style);
+ScriptSummary WriteUpdateScript(const UserTable& table, rtl::TextWriter& writer, ScriptStyle style);
 
 }  // namespace velmora
