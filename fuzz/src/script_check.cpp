@@ -157,7 +157,8 @@ public:
         const std::size_t end = rest_.find("\r\n");
         Require(end != std::string_view::npos, "every line ends in CR LF");
         const std::string_view line = rest_.substr(0, end);
-        Require(line.find_first_of("\r\n") == std::string_view::npos, "no line break inside a line");
+        Require(line.find('\r') == std::string_view::npos && line.find('\n') == std::string_view::npos,
+                "no line break inside a line");
         rest_.remove_prefix(end + 2);
         Require(DecodeVbsLine(line, pieces_, actual_), "every string literal is closed and every ChrW well-formed");
         Require(actual_ == expected_, "the template's text outside the strings, the row's cells inside them");
