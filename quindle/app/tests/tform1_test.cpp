@@ -10,6 +10,7 @@
 #include "test_support/files.h"
 #include "test_support/write_protection.h"
 #include "win32/application.h"
+#include "win32/dpi.h"
 #include "win32_testing/gui_test.h"
 
 namespace {
@@ -88,7 +89,7 @@ TEST_F(HostsWindowTest, StartsWithTheNoticeOkAbortAndTheSaveButtonHidden)
 {
     const quindle::TForm1 form(Arguments({}));
 
-    EXPECT_EQ(win32::Control(form.Handle(), "").Text(), "\xC3\x84nderungen der Hosts");
+    EXPECT_EQ(win32::WindowText(form.Handle()), "\xC3\x84nderungen der Hosts");
     EXPECT_EQ(form.GroupBox1.Text(), "Hinweis");
     EXPECT_EQ(form.Memo1.AnsiLines(), kNotice);
     EXPECT_EQ(form.change.Text(), "OK");
@@ -96,6 +97,35 @@ TEST_F(HostsWindowTest, StartsWithTheNoticeOkAbortAndTheSaveButtonHidden)
     EXPECT_EQ(form.ende.Text(), "Abbrechen");
     EXPECT_EQ(form.BitBtn1.Text(), "Speichern");
     EXPECT_FALSE(form.BitBtn1.Visible());
+}
+
+TEST_F(HostsWindowTest, AMoveToAMonitorOf144DpiRescalesFontsAndBounds)
+{
+    using win32_testing::FontHeight;
+    const quindle::TForm1 form(Arguments({}));
+    const std::vector<HWND> children = win32_testing::ChildWindows(form.Handle());
+    const LONG designHeight = FontHeight(form.Memo1.Handle());
+    ASSERT_NE(designHeight, 0);
+
+    EXPECT_EQ(win32_testing::ChangeDpi(form.Handle(), 144), 0);
+
+    for (const HWND child : children) EXPECT_EQ(FontHeight(child), win32::Scale(designHeight, 144));
+    const RECT ok = win32_testing::BoundsInParent(form.change.Handle());  // 285, 15, 81 x 25 at 96 DPI
+    EXPECT_EQ(ok.left, 428);
+    EXPECT_EQ(ok.top, 23);
+    EXPECT_EQ(ok.right - ok.left, 122);
+    EXPECT_EQ(ok.bottom - ok.top, 38);
+}
+
+TEST_F(HostsWindowTest, ClosingTheWindowAfterReadingItsTextsEndsTheProgram)
+{
+    quindle::TForm1 form(Arguments({}));
+    form.Show();
+    ASSERT_EQ(win32::WindowText(form.Handle()), "\xC3\x84nderungen der Hosts");
+    SendMessageW(form.Handle(), WM_CLOSE, 0, 0);
+
+    EXPECT_TRUE(win32::Application::Instance().Terminated());
+    EXPECT_TRUE(PumpMessages());
 }
 
 struct SwitchCase {

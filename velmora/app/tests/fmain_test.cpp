@@ -5,6 +5,7 @@
 #include "rtl/wide_text.h"
 #include "test_support/files.h"
 #include "win32/application.h"
+#include "win32/dpi.h"
 #include "win32_testing/gui_test.h"
 
 namespace {
@@ -38,7 +39,7 @@ protected:
 
 TEST_F(FmainTest, StartsWithDefaultPathsTwoEmptyRowsAndTheScriptButtonDisabled)
 {
-    EXPECT_EQ(win32::Control(fmain.Handle(), "").Text(), "Velmora");
+    EXPECT_EQ(win32::WindowText(fmain.Handle()), "Velmora");
     EXPECT_EQ(fmain.csv.Text(), "d:\\transfer\\benutzer.csv");
     EXPECT_EQ(fmain.skript.Text(), "d:\\transfer\\velmora.vbs");
     EXPECT_EQ(fmain.btread.Text(), "Einlesen");
@@ -49,6 +50,33 @@ TEST_F(FmainTest, StartsWithDefaultPathsTwoEmptyRowsAndTheScriptButtonDisabled)
     EXPECT_EQ(grid.Columns(), 9);
     EXPECT_EQ(grid.ColumnWidth(8), 120);
     EXPECT_TRUE(IsZoomed(fmain.Handle()));
+}
+
+TEST_F(FmainTest, ClosingTheWindowEndsTheProgram)
+{
+    ASSERT_EQ(win32::WindowText(fmain.Handle()), "Velmora");
+    SendMessageW(fmain.Handle(), WM_CLOSE, 0, 0);
+
+    EXPECT_TRUE(win32::Application::Instance().Terminated());
+    EXPECT_TRUE(win32_testing::PumpMessages());
+}
+
+TEST_F(FmainTest, AMoveToAMonitorOf144DpiRescalesFontsAndBounds)
+{
+    using win32_testing::FontHeight;
+    const std::vector<HWND> children = win32_testing::ChildWindows(fmain.Handle());
+    const LONG designHeight = FontHeight(fmain.csv.Handle());
+    ASSERT_NE(designHeight, 0);
+
+    EXPECT_EQ(win32_testing::ChangeDpi(fmain.Handle(), 144), 0);
+
+    for (const HWND child : children) EXPECT_EQ(FontHeight(child), win32::Scale(designHeight, 144));
+    const RECT button = win32_testing::BoundsInParent(fmain.btread.Handle());  // 295, 10, 75 x 25 at 96 DPI
+    EXPECT_EQ(button.left, 443);
+    EXPECT_EQ(button.top, 15);
+    EXPECT_EQ(button.right - button.left, 113);
+    EXPECT_EQ(button.bottom - button.top, 38);
+    EXPECT_EQ(grid.ColumnWidth(8), 180);
 }
 
 TEST_F(FmainTest, AMissingUserListChangesNothing)

@@ -36,6 +36,22 @@ bool PumpMessages();
 // Presses a button the way the user does, through BM_CLICK.
 void Click(const win32::Control& button);
 
+// Sends `form` WM_DPICHANGED for `dpi` with the window rectangle Windows
+// would suggest (its size scaled from the current DPI). Returns how many
+// times a control or child window was handed a new font while the one it
+// was painting with had already been freed (0 when all is well).
+int ChangeDpi(HWND form, UINT dpi);
+
+// The height of the live font `window` paints with (WM_GETFONT); 0 when it
+// has none or the font was freed.
+LONG FontHeight(HWND window);
+
+// The window's rectangle in its parent's client area.
+RECT BoundsInParent(HWND window);
+
+// Every descendant window of `parent`.
+std::vector<HWND> ChildWindows(HWND parent);
+
 // What a StringGrid's list view shows, and the user's mouse and keys on it.
 // Rows are the list view's: row 0 is the first row below the header.
 struct GridView {
