@@ -77,6 +77,9 @@ TEST_F(Converter, UsageTextOnRequestOrOnBadUsage)
     const velmora::ConverterResult help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.output.starts_with("Aufruf: velmora-cli [BENUTZERLISTE [SKRIPT]]")) << help.output;
+    EXPECT_NE(help.output.find("Programmfensters: d:\\transfer\\benutzer.csv und d:\\transfer\\velmora.vbs.\n"),
+              std::string::npos)
+        << help.output;
 
     for (const auto& parameters : {std::vector<std::string>{"a", "b", "c"}, std::vector<std::string>{"-x"}}) {
         const velmora::ConverterResult bad = Run(parameters);

@@ -19,7 +19,7 @@ constexpr int kFirstControlId = 100;
 
 Form::Form(const FormDescription& description) : description_(description)
 {
-    const wchar_t* windowClass = RegisterWindowClassOnce(L"win32.Form", WindowProc);
+    const wchar_t* windowClass = RegisterWindowClassOnce(kFormWindowClass, WindowProc);
     const HWND window = CreateWindowExW(0, windowClass, rtl::Utf8ToWide(description.caption).c_str(),
                                         WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                         description.bounds.width, description.bounds.height, nullptr, nullptr,

@@ -14,13 +14,14 @@ namespace velmora {
 
 namespace {
 
-constexpr const char* kUsage =
+// The default paths are the window's own, named once in default_paths.h.
+const std::string kUsage = std::string(
     "Aufruf: velmora-cli [BENUTZERLISTE [SKRIPT]]\n"
     "\n"
     "Liest die Benutzerliste (Semikolon-getrennt, erste Zeile mit den\n"
     "Spaltenüberschriften) und schreibt daraus das VBScript, das die Benutzer\n"
     "im Active Directory aktualisiert. Ohne Angabe gelten die Pfade des\n"
-    "Programmfensters: d:\\transfer\\benutzer.csv und d:\\transfer\\velmora.vbs.\n"
+    "Programmfensters: ") + kDefaultUserListPath + " und " + kDefaultScriptPath + ".\n"
     "\n"
     "Rückgabewerte:\n"
     "  0  Skript geschrieben\n"

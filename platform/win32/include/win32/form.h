@@ -17,6 +17,10 @@
 
 namespace win32 {
 
+// The window class of every form; tools that drive the programs look for
+// their windows by it.
+inline constexpr const wchar_t* kFormWindowClass = L"win32.Form";
+
 // A top-level window and its controls, created from a FormDescription. The
 // first form created becomes the application's main window.
 class Form {
