@@ -167,27 +167,14 @@ TEST_F(FormTest, TheTopPanelSpansTheClientWidth)
     EXPECT_EQ(panel.bottom - panel.top, 41);
 }
 
-TEST_F(FormTest, AMoveToAMonitorOf144DpiRescalesFontsAndBoundsWithoutAFreedFontInUse)
+TEST_F(FormTest, AMoveToAMonitorOf144DpiRescalesFontsAndBounds)
 {
-    using win32_testing::FontHeight;
-    const std::vector<HWND> children = win32_testing::ChildWindows(form.Handle());
-    const LONG designHeight = FontHeight(form.Find<win32::Edit>("Edit1").Handle());
-    ASSERT_NE(designHeight, 0);
+    win32_testing::ExpectFontsRescaled(form.Handle(), 144);
 
-    EXPECT_EQ(win32_testing::ChangeDpi(form.Handle(), 144), 0);
-
-    for (const HWND child : children) EXPECT_EQ(FontHeight(child), win32::Scale(designHeight, 144));
-    const RECT edit = win32_testing::BoundsInParent(form.Find<win32::Edit>("Edit1").Handle());
-    EXPECT_EQ(edit.left, 15);
-    EXPECT_EQ(edit.top, 15);
-    EXPECT_EQ(edit.right - edit.left, 150);
-    EXPECT_EQ(edit.bottom - edit.top, 32);
-    const RECT ok = win32_testing::BoundsInParent(form.Find<win32::Control>("Button2").Handle());
-    EXPECT_EQ(ok.left, 330);
-    EXPECT_EQ(ok.right - ok.left, 122);
-    RECT panel;
-    GetWindowRect(form.Find<win32::Panel>("Panel1").Handle(), &panel);
-    EXPECT_EQ(panel.bottom - panel.top, 62);
+    using win32_testing::BoundsInParent;
+    EXPECT_EQ(BoundsInParent(form.Find<win32::Edit>("Edit1").Handle()), (win32::Bounds{15, 15, 150, 32}));
+    EXPECT_EQ(BoundsInParent(form.Find<win32::Control>("Button2").Handle()), (win32::Bounds{330, 90, 122, 38}));
+    EXPECT_EQ(BoundsInParent(form.Find<win32::Panel>("Panel1").Handle()).height, 62);
     RECT window;
     GetWindowRect(form.Handle(), &window);
     EXPECT_EQ(window.right - window.left, 600);

@@ -10,7 +10,6 @@
 #include "test_support/files.h"
 #include "test_support/write_protection.h"
 #include "win32/application.h"
-#include "win32/dpi.h"
 #include "win32_testing/gui_test.h"
 
 namespace {
@@ -101,20 +100,11 @@ TEST_F(HostsWindowTest, StartsWithTheNoticeOkAbortAndTheSaveButtonHidden)
 
 TEST_F(HostsWindowTest, AMoveToAMonitorOf144DpiRescalesFontsAndBounds)
 {
-    using win32_testing::FontHeight;
     const quindle::TForm1 form(Arguments({}));
-    const std::vector<HWND> children = win32_testing::ChildWindows(form.Handle());
-    const LONG designHeight = FontHeight(form.Memo1.Handle());
-    ASSERT_NE(designHeight, 0);
+    win32_testing::ExpectFontsRescaled(form.Handle(), 144);
 
-    EXPECT_EQ(win32_testing::ChangeDpi(form.Handle(), 144), 0);
-
-    for (const HWND child : children) EXPECT_EQ(FontHeight(child), win32::Scale(designHeight, 144));
-    const RECT ok = win32_testing::BoundsInParent(form.change.Handle());  // 285, 15, 81 x 25 at 96 DPI
-    EXPECT_EQ(ok.left, 428);
-    EXPECT_EQ(ok.top, 23);
-    EXPECT_EQ(ok.right - ok.left, 122);
-    EXPECT_EQ(ok.bottom - ok.top, 38);
+    // Described at 285, 15, 81 x 25.
+    EXPECT_EQ(win32_testing::BoundsInParent(form.change.Handle()), (win32::Bounds{428, 23, 122, 38}));
 }
 
 TEST_F(HostsWindowTest, ClosingTheWindowAfterReadingItsTextsEndsTheProgram)

@@ -5,7 +5,6 @@
 #include "rtl/wide_text.h"
 #include "test_support/files.h"
 #include "win32/application.h"
-#include "win32/dpi.h"
 #include "win32_testing/gui_test.h"
 
 namespace {
@@ -63,19 +62,10 @@ TEST_F(FmainTest, ClosingTheWindowEndsTheProgram)
 
 TEST_F(FmainTest, AMoveToAMonitorOf144DpiRescalesFontsAndBounds)
 {
-    using win32_testing::FontHeight;
-    const std::vector<HWND> children = win32_testing::ChildWindows(fmain.Handle());
-    const LONG designHeight = FontHeight(fmain.csv.Handle());
-    ASSERT_NE(designHeight, 0);
+    win32_testing::ExpectFontsRescaled(fmain.Handle(), 144);
 
-    EXPECT_EQ(win32_testing::ChangeDpi(fmain.Handle(), 144), 0);
-
-    for (const HWND child : children) EXPECT_EQ(FontHeight(child), win32::Scale(designHeight, 144));
-    const RECT button = win32_testing::BoundsInParent(fmain.btread.Handle());  // 295, 10, 75 x 25 at 96 DPI
-    EXPECT_EQ(button.left, 443);
-    EXPECT_EQ(button.top, 15);
-    EXPECT_EQ(button.right - button.left, 113);
-    EXPECT_EQ(button.bottom - button.top, 38);
+    // Described at 295, 10, 75 x 25.
+    EXPECT_EQ(win32_testing::BoundsInParent(fmain.btread.Handle()), (win32::Bounds{443, 15, 113, 38}));
     EXPECT_EQ(grid.ColumnWidth(8), 180);
 }
 

@@ -34,6 +34,7 @@ struct Bounds {
     int top = 0;
     int width = 0;
     int height = 0;
+    bool operator==(const Bounds&) const = default;
 };
 
 inline constexpr int kNoTabStop = -1;

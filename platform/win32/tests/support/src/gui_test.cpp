@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "win32/application.h"
+#include "win32/dpi.h"
 #include "win32/unique_handles.h"
 
 namespace win32_testing {
@@ -68,6 +69,21 @@ int ChangeDpi(HWND form, UINT dpi)
     return freed;
 }
 
+void ExpectFontsRescaled(HWND form, UINT dpi)
+{
+    const std::vector<HWND> children = ChildWindows(form);
+    std::vector<LONG> before;
+    for (const HWND child : children) {
+        before.push_back(FontHeight(child));
+        EXPECT_NE(before.back(), 0) << "a child window without a live font";
+    }
+
+    EXPECT_EQ(ChangeDpi(form, dpi), 0) << "windows handed a new font while painting with a freed one";
+
+    for (std::size_t i = 0; i < children.size(); ++i)
+        EXPECT_EQ(FontHeight(children[i]), win32::Scale(before[i], dpi)) << "child window " << i;
+}
+
 LONG FontHeight(HWND window)
 {
     const auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0));
@@ -76,12 +92,12 @@ LONG FontHeight(HWND window)
     return description.lfHeight;
 }
 
-RECT BoundsInParent(HWND window)
+win32::Bounds BoundsInParent(HWND window)
 {
     RECT bounds;
     GetWindowRect(window, &bounds);
     MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&bounds), 2);
-    return bounds;
+    return {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
 int GridView::Rows() const
@@ -168,3 +184,8 @@ GuiTest::~GuiTest()
 }
 
 }  // namespace win32_testing
+
+void win32::PrintTo(const Bounds& bounds, std::ostream* out)
+{
+    *out << bounds.left << ", " << bounds.top << ", " << bounds.width << " x " << bounds.height;
+}
