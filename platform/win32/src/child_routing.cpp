@@ -2,8 +2,8 @@
 
 #include <commctrl.h>
 
-#include "win32/application.h"
 #include "control_binding.h"
+#include "win32/application.h"
 #include "win32/control.h"
 
 namespace win32 {
