@@ -1,7 +1,8 @@
 # add_program_resources(target NAME name VERSION a.b.c.d DESCRIPTION text RC file.rc)
 # Compiles the program's resource script with the generated program_info.h
 # (version from cmake/Versions.cmake, German description) and the shared
-# version information and manifest in platform/win32/resources.
+# version information and manifest in platform/win32/resources, with tests
+# that the program imports only system DLLs and carries its version resource.
 set(PROGRAM_RESOURCES_DIR ${CMAKE_CURRENT_LIST_DIR}/../platform/win32/resources)
 
 function(add_program_resources target)
@@ -16,12 +17,19 @@ function(add_program_resources target)
     target_include_directories(${target} PRIVATE ${generated} ${PROGRAM_RESOURCES_DIR} ${rc_dir})
     set_property(SOURCE ${ARG_RC} APPEND PROPERTY OBJECT_DEPENDS
                  ${generated}/program_info.h ${PROGRAM_MANIFEST_FILE} ${PROGRAM_RESOURCES_DIR}/program_common.rc)
+    # Kept on the target for the release package's test.
+    set_target_properties(${target} PROPERTIES PROGRAM_VERSION ${ARG_VERSION} PROGRAM_DESCRIPTION "${ARG_DESCRIPTION}")
+    add_system_imports_test(${target})
+    if(STANDORT_BUILD_TESTS)
+        add_test(NAME ${target}_version_resource
+                 COMMAND version_resource_check $<TARGET_FILE:${target}> ${ARG_VERSION} "${ARG_DESCRIPTION}")
+        set_tests_properties(${target}_version_resource PROPERTIES LABELS packaging)
+    endif()
 endfunction()
 
 # add_windows_program(name WINDOW library VERSION a.b.c.d DESCRIPTION text)
 # The Windows desktop program `name` of the calling folder (src/main.cpp,
-# resources/<name>.rc) on its window library, with its resources and tests
-# that it imports only system DLLs and carries its version resource. The
+# resources/<name>.rc) on its window library, with its resources. The
 # file is named with a capital (Velmora.exe): the name up to its first dot is
 # the title of the program's message boxes.
 function(add_windows_program name)
@@ -38,10 +46,4 @@ function(add_windows_program name)
     apply_project_warnings(${name})
     add_program_resources(${name} NAME ${file_name} VERSION ${ARG_VERSION} DESCRIPTION "${ARG_DESCRIPTION}"
                           RC ${CMAKE_CURRENT_SOURCE_DIR}/resources/${name}.rc)
-    add_system_imports_test(${name})
-    if(STANDORT_BUILD_TESTS)
-        add_test(NAME ${name}_version_resource
-                 COMMAND version_resource_check $<TARGET_FILE:${name}> ${ARG_VERSION} "${ARG_DESCRIPTION}")
-        set_tests_properties(${name}_version_resource PROPERTIES LABELS packaging)
-    endif()
 endfunction()

@@ -25,9 +25,22 @@ wait_for_window() {
     fail "kein Fenster \"$name\" nach $seconds s"
 }
 
-# click WINDOW X Y: a left click at client coordinates (96 DPI) of WINDOW.
+# click WINDOW X Y: a left click at client coordinates of WINDOW.
 click() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# button_point WINE_RUN PREFIX BUTTON_POINT_EXE CAPTION: prints "X Y", the
+# middle of the button CAPTION in its window's client coordinates, as the
+# program on screen has laid it out (tests/wine/button_point.cpp).
+button_point() {
+    local point
+    for _ in $(seq 30); do
+        point=$("$1" "$2" "$3" "$4" 2>/dev/null | tr -d '\r') || true
+        [ -n "$point" ] && { echo "$point"; return 0; }
+        sleep 1
+    done
+    fail "keine Schaltfläche \"$4\" zu sehen"
 }
 
 # click_until_window WINDOW X Y NAME: clicks until a window NAME shows (a

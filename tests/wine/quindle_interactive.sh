@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# quindle_interactive.sh WINE_RUN PREFIX QUINDLE_EXE EXPECTED_HOSTS SCREENSHOTS
+# quindle_interactive.sh WINE_RUN PREFIX QUINDLE_EXE EXPECTED_HOSTS SCREENSHOTS BUTTON_POINT_EXE
 # Quindle without switches, used through its window: it waits; OK rewrites
 # the prefix's hosts file and confirms; the window then shows the new file
 # and "Schliessen" ends the program.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
-wine_run=$1 prefix=$2 quindle=$3 expected=$4 screenshots=$5
+wine_run=$1 prefix=$2 quindle=$3 expected=$4 screenshots=$5 button_point_exe=$6
 stop_wine_on_exit "$prefix"
 
 hosts="$prefix/drive_c/windows/system32/drivers/etc/hosts"
@@ -19,12 +19,14 @@ sleep 1
 screenshot "$window" "$screenshots/quindle-start.png"
 cmp -s "$hosts" <(printf '# vorher\r\n') || fail "Hosts-Datei vor OK verändert"
 
-click_until_window "$window" 325 27 Quindle  # OK, until the confirmation shows
+ok_button=$(button_point "$wine_run" "$prefix" "$button_point_exe" OK)
+click_until_window "$window" $ok_button Quindle  # until the confirmation shows
 close_message_box Quindle
 sleep 1
 cmp "$hosts" "$expected" || fail "Hosts-Datei weicht ab"
 screenshot "$window" "$screenshots/quindle-changed.png"
 
-click "$window" 325 57                       # Schliessen
+close_button=$(button_point "$wine_run" "$prefix" "$button_point_exe" Schliessen)
+click "$window" $close_button
 wait_for_exit "$pid" 30 || { kill "$pid"; fail "Schliessen hat das Programm nicht beendet"; }
 echo "quindle: OK geschrieben, bestätigt, Schliessen beendet"

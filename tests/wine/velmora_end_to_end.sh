@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# velmora_end_to_end.sh WINE_RUN PREFIX VELMORA_EXE CLI_EXE USERLIST SCREENSHOTS
+# velmora_end_to_end.sh WINE_RUN PREFIX VELMORA_EXE CLI_EXE USERLIST SCREENSHOTS BUTTON_POINT_EXE
 # Velmora started for real on a machine whose drive D: holds
 # transfer\benutzer.csv: pressing "Einlesen" and "Skript" in its window
 # writes the same script as velmora-cli for the same list.
 set -euo pipefail
 here=$(dirname "$0")
 . "$here/lib.sh"
-wine_run=$1 prefix=$2 velmora=$3 cli=$4 userlist=$5 screenshots=$6
+wine_run=$1 prefix=$2 velmora=$3 cli=$4 userlist=$5 screenshots=$6 button_point_exe=$7
 stop_wine_on_exit "$prefix"
 
 bash "$here/../../scripts/demo-prefix.sh" "$prefix" "$userlist" >/dev/null
@@ -17,12 +17,14 @@ rm -f "$transfer/velmora.vbs" "$transfer/expected.vbs"
 "$wine_run" "$prefix" "$velmora" &
 pid=$!
 window=$(wait_for_window Velmora)
+read_button=$(button_point "$wine_run" "$prefix" "$button_point_exe" Einlesen)
+script_button=$(button_point "$wine_run" "$prefix" "$button_point_exe" Skript)
 # A busy machine may let a click arrive before the window takes input, so
 # press both buttons again until the script is there.
 for _ in $(seq 30); do
-    click "$window" 332 22                   # Einlesen
+    click "$window" $read_button
     sleep 0.5
-    click "$window" 592 22                   # Skript
+    click "$window" $script_button
     sleep 0.5
     [ -s "$transfer/velmora.vbs" ] && break
 done

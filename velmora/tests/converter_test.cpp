@@ -210,6 +210,9 @@ TEST_F(Converter, UsageTextOnRequestOrOnBadUsage)
     EXPECT_TRUE(help.output.starts_with("Aufruf: velmora-cli [--weiter-bei-fehlern] [BENUTZERLISTE [SKRIPT]]"))
         << help.output;
     EXPECT_NE(help.output.find("\n  --weiter-bei-fehlern  "), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("Programmfensters: d:\\transfer\\benutzer.csv und d:\\transfer\\velmora.vbs.\n"),
+              std::string::npos)
+        << help.output;
 
     for (const auto& parameters : {std::vector<std::string>{"a", "b", "c"}, std::vector<std::string>{"-x"},
                                    std::vector<std::string>{"--weiter-bei-fehlern", "a", "b", "c"},

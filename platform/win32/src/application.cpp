@@ -11,6 +11,23 @@
 
 namespace win32 {
 
+namespace {
+// The message an error brings, or a German text of the handler's own for
+// one that brings none (an exception of another kind, an empty message).
+std::string ErrorMessage(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        return "Zu wenig Arbeitsspeicher";
+    } catch (const std::exception& exception) {
+        if (*exception.what() != '\0') return exception.what();
+    } catch (...) {
+    }
+    return "Unbekannter Fehler";
+}
+}  // namespace
+
 Application& Application::Instance()
 {
     static Application application;
@@ -63,16 +80,8 @@ void Application::ShowMessage(std::string_view text)
 void Application::HandleException(std::exception_ptr error) noexcept
 {
     try {
-        std::string message;
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::bad_alloc&) {
-            message = "Zu wenig Arbeitsspeicher";
-        } catch (const std::exception& exception) {
-            message = exception.what();
-        }
-        ModalUi::Current().ShowMessage(
-            {mainForm_ ? mainForm_->Handle() : nullptr, Title(), rtl::DisplayMessage(message), MessageKind::Error});
+        ModalUi::Current().ShowMessage({mainForm_ ? mainForm_->Handle() : nullptr, Title(),
+                                        rtl::DisplayMessage(ErrorMessage(error)), MessageKind::Error});
     } catch (...) {
         // Nothing is left to report with; the program goes on.
     }

@@ -3,12 +3,11 @@
 namespace win32 {
 
 Button::Button(const ChildArgs& args, bool defaultButton)
-    : Button(CreateChildWindow(args, WC_BUTTONW, WS_TABSTOP | (defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON)),
-             args.name)
+    : Button(WS_TABSTOP | (defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), args)
 {
 }
 
-Button::Button(HWND handle, std::string name) : Control(handle, std::move(name)) {}
+Button::Button(DWORD style, const ChildArgs& args) : Control(args, WC_BUTTONW, style) {}
 
 void Button::HandleCommand(UINT code)
 {

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "control_binding.h"
 #include "win32/application.h"
 #include "win32/control.h"
 
@@ -11,19 +12,19 @@ std::optional<LRESULT> RouteToControl(UINT message, WPARAM wParam, LPARAM lParam
 {
     switch (message) {
     case WM_COMMAND:
-        if (Control* control = lParam ? Control::FromHandle(reinterpret_cast<HWND>(lParam)) : nullptr) {
+        if (Control* control = lParam ? BoundControl(reinterpret_cast<HWND>(lParam)) : nullptr) {
             control->HandleCommand(HIWORD(wParam));
             return 0;
         }
         break;
     case WM_NOTIFY: {
         const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
-        if (Control* control = Control::FromHandle(header.hwndFrom)) return control->HandleNotify(header);
+        if (Control* control = BoundControl(header.hwndFrom)) return control->HandleNotify(header);
         break;
     }
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
-        if (Control* control = Control::FromHandle(reinterpret_cast<HWND>(lParam)))
+        if (Control* control = BoundControl(reinterpret_cast<HWND>(lParam)))
             if (const HBRUSH brush = control->Background(reinterpret_cast<HDC>(wParam)))
                 return reinterpret_cast<LRESULT>(brush);
         break;

@@ -1,18 +1,31 @@
 #include "win32/control.h"
 
+#include "control_binding.h"
 #include "rtl/error.h"
 #include "rtl/wide_text.h"
 
 namespace win32 {
 
-Control::Control(HWND handle, std::string name) : handle_(handle), name_(std::move(name))
+namespace {
+HWND CreateChildWindow(const ChildArgs& args, const wchar_t* className, DWORD style, DWORD exStyle)
 {
-    SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    const HWND handle = CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                                        args.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)),
+                                        GetModuleHandleW(nullptr), nullptr);
+    if (!handle) throw rtl::Error("Das Steuerelement " + args.name + " kann nicht erzeugt werden");
+    return handle;
+}
+}  // namespace
+
+Control::Control(const ChildArgs& args, const wchar_t* className, DWORD style, DWORD exStyle)
+    : handle_(CreateChildWindow(args, className, style, exStyle)), name_(args.name)
+{
+    BindControl(handle_, *this);
 }
 
-Control* Control::FromHandle(HWND handle)
+Control::~Control()
 {
-    return reinterpret_cast<Control*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
+    UnbindControl(handle_, *this);
 }
 
 void Control::SetEnabled(bool enabled)
@@ -37,9 +50,7 @@ bool Control::Visible() const
 
 std::string Control::Text() const
 {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(handle_)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(handle_, text.data(), static_cast<int>(text.size()))));
-    return rtl::WideToUtf8(text);
+    return WindowText(handle_);
 }
 
 void Control::SetText(std::string_view text)
@@ -47,13 +58,11 @@ void Control::SetText(std::string_view text)
     SetWindowTextW(handle_, rtl::Utf8ToWide(text).c_str());
 }
 
-HWND CreateChildWindow(const ChildArgs& args, const wchar_t* className, DWORD style, DWORD exStyle)
+std::string WindowText(HWND window)
 {
-    const HWND handle = CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                                        args.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)),
-                                        GetModuleHandleW(nullptr), nullptr);
-    if (!handle) throw rtl::Error("Das Steuerelement " + args.name + " kann nicht erzeugt werden");
-    return handle;
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return rtl::WideToUtf8(text);
 }
 
 }  // namespace win32

@@ -3,7 +3,7 @@
 namespace win32 {
 
 Edit::Edit(const ChildArgs& args)
-    : Control(CreateChildWindow(args, WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE), args.name)
+    : Control(args, WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE)
 {
 }
 

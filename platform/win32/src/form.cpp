@@ -8,8 +8,6 @@
 #include "rtl/error.h"
 #include "rtl/wide_text.h"
 #include "win32/application.h"
-#include "win32/button.h"
-#include "win32/dpi.h"
 #include "window_class.h"
 
 namespace win32 {
@@ -21,7 +19,7 @@ constexpr int kFirstControlId = 100;
 
 Form::Form(const FormDescription& description) : description_(description)
 {
-    const wchar_t* windowClass = RegisterWindowClassOnce(L"win32.Form", WindowProc);
+    const wchar_t* windowClass = RegisterWindowClassOnce(kFormWindowClass, WindowProc);
     const HWND window = CreateWindowExW(0, windowClass, rtl::Utf8ToWide(description.caption).c_str(),
                                         WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                         description.bounds.width, description.bounds.height, nullptr, nullptr,
@@ -39,7 +37,6 @@ Form::Form(const FormDescription& description) : description_(description)
 Form::~Form()
 {
     Application::Instance().FormDestroyed(*this);
-    window_.reset();  // while the controls still exist for its last messages
 }
 
 void Form::CreateControls()
@@ -58,28 +55,19 @@ Control& Form::FindControl(std::string_view name) const
     return **found;
 }
 
-void Form::ConnectEvents(const EventHandlers& handlers)
-{
-    for (const ControlDescription& description : description_.controls) {
-        if (description.onClick.empty()) continue;
-        const auto handler = handlers.find(description.onClick);
-        if (handler == handlers.end()) throw std::logic_error("no handler " + std::string(description.onClick));
-        Find<Button>(description.name).onClick = handler->second;
-    }
-}
-
 void Form::ApplyDpi(UINT dpi)
 {
     dpi_ = dpi;
-    font_ = CreateFormFont(description_.font, dpi);
+    UniqueFont font = CreateFormFont(description_.font, dpi);
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         const Bounds& bounds = description_.controls[i].bounds;
         Control& control = *controls_[i];
         SetWindowPos(control.Handle(), nullptr, Scale(bounds.left, dpi), Scale(bounds.top, dpi),
                      Scale(bounds.width, dpi), Scale(bounds.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
-        SendMessageW(control.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+        SendMessageW(control.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
         control.ApplyDpi(dpi);
     }
+    font_ = std::move(font);  // the old one only now, when no control paints with it
     LayoutAlignedControls();
 }
 

@@ -5,7 +5,7 @@
 namespace win32 {
 
 GroupBox::GroupBox(const ChildArgs& args)
-    : Control(CreateChildWindow(args, WC_BUTTONW, BS_GROUPBOX, WS_EX_CONTROLPARENT), args.name)
+    : Control(args, WC_BUTTONW, BS_GROUPBOX, WS_EX_CONTROLPARENT)
 {
     RouteChildMessages(Handle());
 }

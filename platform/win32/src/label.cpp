@@ -7,7 +7,7 @@
 
 namespace win32 {
 
-Label::Label(const ChildArgs& args) : Control(CreateChildWindow(args, WC_STATICW, SS_LEFT | SS_NOPREFIX), args.name) {}
+Label::Label(const ChildArgs& args) : Control(args, WC_STATICW, SS_LEFT | SS_NOPREFIX) {}
 
 void Label::ApplyDpi(UINT)
 {

@@ -10,9 +10,8 @@ constexpr std::wstring_view kLineBreak = L"\r\n";
 }  // namespace
 
 Memo::Memo(const ChildArgs& args)
-    : Control(CreateChildWindow(args, WC_EDITW, WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
-                                WS_EX_CLIENTEDGE),
-              args.name)
+    : Control(args, WC_EDITW, WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+              WS_EX_CLIENTEDGE)
 {
 }
 
@@ -28,6 +27,7 @@ bool Memo::ReadOnly() const
 
 std::vector<std::string> Memo::AnsiLines() const
 {
+    // A line break ends a line; one that ends the text starts no further line.
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
     std::vector<std::string> lines;
@@ -42,10 +42,12 @@ std::vector<std::string> Memo::AnsiLines() const
 
 void Memo::SetAnsiLines(const std::vector<std::string>& lines)
 {
+    // Every line ends with a line break, as in a file, so that a last empty
+    // line is kept: reading stops at a line break that ends the text.
     std::wstring text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) text += kLineBreak;
-        text += rtl::AnsiToWide(lines[i]);
+    for (const std::string& line : lines) {
+        text += rtl::AnsiToWide(line);
+        text += kLineBreak;
     }
     SetWindowTextW(Handle(), text.c_str());
 }

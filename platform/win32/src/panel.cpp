@@ -50,9 +50,7 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 Panel::Panel(const ChildArgs& args)
-    : Control(CreateChildWindow(args, RegisterWindowClassOnce(L"win32.Panel", PanelProc), WS_CLIPSIBLINGS,
-                                WS_EX_CONTROLPARENT),
-              args.name)
+    : Control(args, RegisterWindowClassOnce(L"win32.Panel", PanelProc), WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT)
 {
 }
 

@@ -3,7 +3,7 @@
 namespace win32 {
 
 SpeedButton::SpeedButton(const ChildArgs& args, Glyph glyph)
-    : Button(CreateChildWindow(args, WC_BUTTONW, BS_PUSHBUTTON | BS_ICON | BS_FLAT), args.name), glyph_(glyph)
+    : Button(BS_PUSHBUTTON | BS_ICON | BS_FLAT, args), glyph_(glyph)
 {
 }
 

@@ -12,10 +12,8 @@ constexpr UINT_PTR kInputSubclassId = 1;
 }  // namespace
 
 StringGrid::StringGrid(const ChildArgs& args, int columnCount, int columnWidth)
-    : Control(CreateChildWindow(args, WC_LISTVIEWW,
-                                WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_NOSORTHEADER,
-                                WS_EX_CLIENTEDGE),
-              args.name),
+    : Control(args, WC_LISTVIEWW, WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_NOSORTHEADER,
+              WS_EX_CLIENTEDGE),
       columnCount_(columnCount),
       columnWidth_(columnWidth)
 {

@@ -94,12 +94,12 @@ LRESULT StringGrid::CustomDraw(NMLVCUSTOMDRAW& draw) const
         return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT:
         // The list view would paint the whole focused row as selected.
-        draw.nmcd.uItemState &= ~CDIS_SELECTED;
+        draw.nmcd.uItemState &= ~UINT{CDIS_SELECTED};
         return CDRF_NOTIFYSUBITEMDRAW;
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
         const bool current =
             draw.iSubItem == column_ && static_cast<int>(draw.nmcd.dwItemSpec) == CurrentItem();
-        draw.nmcd.uItemState &= ~CDIS_SELECTED;
+        draw.nmcd.uItemState &= ~UINT{CDIS_SELECTED};
         // Every cell sets both colours: the list view keeps them from one cell to the next.
         draw.clrText = GetSysColor(current ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
         draw.clrTextBk = GetSysColor(current ? COLOR_HIGHLIGHT : COLOR_WINDOW);

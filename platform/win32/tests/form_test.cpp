@@ -3,15 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <type_traits>
 
 #include "rtl/error.h"
 #include "win32/application.h"
 #include "win32/button.h"
+#include "win32/dpi.h"
 #include "win32/edit.h"
 #include "win32/panel.h"
 #include "win32_testing/gui_test.h"
 
 namespace {
+
+// Only the layer binds a window to an object: nobody can wrap a window of
+// their own (or another object's) in a Control.
+static_assert(!std::is_constructible_v<win32::Control, HWND, std::string>);
+static_assert(!std::is_constructible_v<win32::Button, HWND, std::string>);
 
 constexpr std::array kControls{
     win32::ControlDescription{.kind = win32::ControlKind::Panel, .name = "Panel1", .parent = "Form1",
@@ -19,34 +30,36 @@ constexpr std::array kControls{
     win32::ControlDescription{.kind = win32::ControlKind::Edit, .name = "Edit1", .parent = "Panel1",
                               .bounds = {10, 10, 100, 21}, .caption = "Größe", .tabOrder = 1},
     win32::ControlDescription{.kind = win32::ControlKind::Button, .name = "Button1", .parent = "Panel1",
-                              .bounds = {120, 10, 75, 25}, .caption = "Los", .tabOrder = 0, .disabled = true,
-                              .onClick = "Button1Click"},
+                              .bounds = {120, 10, 75, 25}, .caption = "Los", .tabOrder = 0, .disabled = true},
+    win32::ControlDescription{.kind = win32::ControlKind::OkButton, .name = "Button2", .parent = "Form1",
+                              .bounds = {220, 60, 81, 25}, .tabOrder = 1},
 };
 constexpr win32::FormDescription kForm{.name = "Form1", .bounds = {0, 0, 400, 200}, .caption = "Prüfform",
-                                       .controls = kControls};
+                                       .font = {"MS Sans Serif", -11}, .controls = kControls};
 
-// A form whose button throws what the test puts in `error`.
-class ThrowingForm : public win32::Form {
+// A form whose button runs what the test puts in `click`.
+class TestForm : public win32::Form {
 public:
-    ThrowingForm() : Form(kForm)
+    TestForm() : Form(kForm)
     {
-        ConnectEvents({{"Button1Click", [this] {
-                            ++clicks;
-                            throw rtl::IoError(2);
-                        }}});
+        Find<win32::Button>("Button1").onClick = [this] {
+            ++clicks;
+            click();
+        };
     }
     int clicks = 0;
+    std::function<void()> click = [] {};
 };
 
 class FormTest : public win32_testing::GuiTest {
 protected:
-    ThrowingForm form;
+    TestForm form;
     win32::Button& button = form.Find<win32::Button>("Button1");
 };
 
 TEST_F(FormTest, CreatesTheDescribedControlsWithTheirSettings)
 {
-    EXPECT_EQ(win32::Control(form.Handle(), "").Text(), "Prüfform");
+    EXPECT_EQ(win32::WindowText(form.Handle()), "Prüfform");
     EXPECT_EQ(form.Find<win32::Edit>("Edit1").Text(), "Größe");
     EXPECT_FALSE(button.Enabled());
     EXPECT_EQ(GetParent(button.Handle()), form.Find<win32::Panel>("Panel1").Handle());
@@ -60,6 +73,7 @@ TEST_F(FormTest, TheFirstFormIsTheMainForm)
 
 TEST_F(FormTest, AnErrorInAHandlerReachesTheDefaultHandlerAndTheFormGoesOn)
 {
+    form.click = [] { throw rtl::IoError(2); };
     form.Show();
     button.SetEnabled(true);
     win32_testing::Click(button);
@@ -71,6 +85,34 @@ TEST_F(FormTest, AnErrorInAHandlerReachesTheDefaultHandlerAndTheFormGoesOn)
     EXPECT_EQ(ui.messages[0].kind, win32::MessageKind::Error);
     EXPECT_TRUE(IsWindow(form.Handle()));
 }
+
+struct ErrorCase {
+    const char* what;
+    std::function<void()> raise;
+    const char* message;
+};
+
+class FormErrorTest : public FormTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(FormErrorTest, TheErrorBoxAlwaysSaysSomething)
+{
+    form.click = GetParam().raise;
+    button.SetEnabled(true);
+    win32_testing::Click(button);
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, win32::MessageKind::Error);
+    EXPECT_EQ(ui.messages[0].text, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, FormErrorTest,
+    ::testing::Values(ErrorCase{"io", [] { throw rtl::IoError(5); }, "Dateizugriff verweigert."},
+                      ErrorCase{"std", [] { throw std::runtime_error("Kaputt"); }, "Kaputt."},
+                      ErrorCase{"memory", [] { throw std::bad_alloc(); }, "Zu wenig Arbeitsspeicher."},
+                      ErrorCase{"foreign", [] { throw 42; }, "Unbekannter Fehler."},
+                      ErrorCase{"empty", [] { throw std::runtime_error(""); }, "Unbekannter Fehler."}),
+    [](const auto& test) { return std::string(test.param.what); });
 
 TEST_F(FormTest, ClosingTheMainFormEndsTheApplicationAndMessagesNoLongerWait)
 {
@@ -84,6 +126,37 @@ TEST_F(FormTest, ClosingTheMainFormEndsTheApplicationAndMessagesNoLongerWait)
     EXPECT_TRUE(win32_testing::PumpMessages());
 }
 
+TEST_F(FormTest, ClosingByTheWindowAfterItsTextsWereReadStillRunsClose)
+{
+    form.Show();
+    ASSERT_EQ(win32::WindowText(form.Handle()), "Prüfform");
+    ASSERT_EQ(win32::WindowText(button.Handle()), "Los");
+
+    SendMessageW(form.Handle(), WM_CLOSE, 0, 0);
+
+    EXPECT_TRUE(win32::Application::Instance().Terminated());
+    EXPECT_TRUE(IsWindow(form.Handle()));  // hidden by Close, not destroyed
+    EXPECT_FALSE(IsWindowVisible(form.Handle()));
+}
+
+TEST_F(FormTest, AControlWindowOutlivingItsObjectNoLongerReachesIt)
+{
+    int clicks = 0;
+    auto extra = std::make_unique<win32::Button>(win32::ChildArgs{form.Handle(), 900, "Extra"});
+    extra->onClick = [&] { ++clicks; };
+    const HWND window = extra->Handle();
+    MoveWindow(window, 10, 100, 75, 25, FALSE);  // BM_CLICK presses in the button's middle
+    SendMessageW(window, BM_CLICK, 0, 0);
+    ASSERT_EQ(clicks, 1);
+
+    extra.reset();
+    ASSERT_TRUE(IsWindow(window));
+    SendMessageW(window, BM_CLICK, 0, 0);
+
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(FormTest, TheTopPanelSpansTheClientWidth)
 {
     RECT client;
@@ -92,6 +165,53 @@ TEST_F(FormTest, TheTopPanelSpansTheClientWidth)
     GetWindowRect(form.Find<win32::Panel>("Panel1").Handle(), &panel);
     EXPECT_EQ(panel.right - panel.left, client.right);
     EXPECT_EQ(panel.bottom - panel.top, 41);
+}
+
+TEST_F(FormTest, AMoveToAMonitorOf144DpiRescalesFontsAndBounds)
+{
+    win32_testing::ExpectFontsRescaled(form.Handle(), 144);
+
+    using win32_testing::BoundsInParent;
+    EXPECT_EQ(BoundsInParent(form.Find<win32::Edit>("Edit1").Handle()), (win32::Bounds{15, 15, 150, 32}));
+    EXPECT_EQ(BoundsInParent(form.Find<win32::Control>("Button2").Handle()), (win32::Bounds{330, 90, 122, 38}));
+    EXPECT_EQ(BoundsInParent(form.Find<win32::Panel>("Panel1").Handle()).height, 62);
+    RECT window;
+    GetWindowRect(form.Handle(), &window);
+    EXPECT_EQ(window.right - window.left, 600);
+}
+
+// A description whose last control names a parent that does not exist.
+constexpr std::array kBrokenControls{
+    win32::ControlDescription{.kind = win32::ControlKind::Edit, .name = "Edit1", .parent = "Form1",
+                              .bounds = {10, 10, 100, 21}},
+    win32::ControlDescription{.kind = win32::ControlKind::StringGrid, .name = "Grid1", .parent = "Form1",
+                              .bounds = {10, 40, 200, 100}, .columnCount = 3, .columnWidth = 50},
+    win32::ControlDescription{.kind = win32::ControlKind::Button, .name = "Button1", .parent = "Fehlt",
+                              .bounds = {10, 150, 75, 25}},
+};
+constexpr win32::FormDescription kBrokenForm{.name = "Form1", .bounds = {0, 0, 300, 200}, .caption = "Kaputt",
+                                             .controls = kBrokenControls};
+
+BOOL CALLBACK CountWindow(HWND, LPARAM count)
+{
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+// The top-level windows of this thread.
+int ThreadWindows()
+{
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+TEST_F(FormTest, AFormThatFailsAfterItsControlsExistTakesItsWindowsWithIt)
+{
+    const int before = ThreadWindows();
+    EXPECT_THROW(win32::Form{kBrokenForm}, std::logic_error);
+    EXPECT_FALSE(win32_testing::PumpMessages());
+    EXPECT_EQ(ThreadWindows(), before);
 }
 
 }  // namespace

@@ -30,11 +30,24 @@ TEST_F(MemoTest, StartsWithTheLinesOfItsDescription)
     EXPECT_EQ(memo.AnsiLines(), (std::vector<std::string>{"eins", "zwei"}));
 }
 
-TEST_F(MemoTest, KeepsLinesIncludingEmptyAndEightBitOnes)
+class MemoLinesTest : public MemoTest, public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(MemoLinesTest, KeepsLinesIncludingEmptyAndEightBitOnes)
 {
-    const std::vector<std::string> lines{"", "Stra\xDF" "e ", "", "ende"};
-    memo.SetAnsiLines(lines);
-    EXPECT_EQ(memo.AnsiLines(), lines);
+    memo.SetAnsiLines(GetParam());
+    EXPECT_EQ(memo.AnsiLines(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, MemoLinesTest,
+                         ::testing::Values(std::vector<std::string>{"", "Stra\xDF" "e ", "", "ende"},
+                                           std::vector<std::string>{"a", ""}, std::vector<std::string>{""},
+                                           std::vector<std::string>{"", ""}, std::vector<std::string>{}));
+
+TEST_F(MemoTest, SavesALastEmptyLine)
+{
+    memo.SetAnsiLines({"a", ""});
+    memo.SaveToFile(dir.Path("out.txt"));
+    EXPECT_EQ(test_support::ReadBytes(dir.Path("out.txt")), "a\r\n\r\n");
 }
 
 TEST_F(MemoTest, LoadsAndSavesFileLinesWithCrLf)

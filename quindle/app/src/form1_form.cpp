@@ -28,12 +28,12 @@ constexpr std::array kControls{
     win32::ControlDescription{.kind = ControlKind::Memo, .name = "Memo1", .parent = "GroupBox1",
                               .bounds = {2, 15, 262, 129}, .caption = kNotice, .tabOrder = 0},
     win32::ControlDescription{.kind = ControlKind::OkButton, .name = "change", .parent = "Form1",
-                              .bounds = {285, 15, 81, 25}, .tabOrder = 1, .onClick = "changeClick"},
+                              .bounds = {285, 15, 81, 25}, .tabOrder = 1},
     win32::ControlDescription{.kind = ControlKind::AbortButton, .name = "ende", .parent = "Form1",
-                              .bounds = {285, 45, 81, 25}, .tabOrder = 2, .onClick = "endeClick"},
+                              .bounds = {285, 45, 81, 25}, .tabOrder = 2},
     win32::ControlDescription{.kind = ControlKind::BitButton, .name = "BitBtn1", .parent = "Form1",
                               .bounds = {285, 75, 81, 25}, .caption = "Speichern", .tabOrder = 3, .hidden = true,
-                              .glyph = win32::Glyph::Diskette, .onClick = "BitBtn1Click"},
+                              .glyph = win32::Glyph::Diskette},
 };
 
 constexpr win32::FormDescription kForm1{

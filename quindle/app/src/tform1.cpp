@@ -16,11 +16,9 @@ TForm1::TForm1(const rtl::CommandLine& commandLine)
       BitBtn1(Find<win32::BitButton>("BitBtn1")),
       commandLine_(commandLine)
 {
-    ConnectEvents({
-        {"changeClick", [this] { changeClick(); }},
-        {"endeClick", [this] { endeClick(); }},
-        {"BitBtn1Click", [this] { BitBtn1Click(); }},
-    });
+    change.onClick = [this] { changeClick(); };
+    ende.onClick = [this] { endeClick(); };
+    BitBtn1.onClick = [this] { BitBtn1Click(); };
     FormCreate();
 }
 

@@ -88,7 +88,7 @@ TEST_F(HostsWindowTest, StartsWithTheNoticeOkAbortAndTheSaveButtonHidden)
 {
     const quindle::TForm1 form(Arguments({}));
 
-    EXPECT_EQ(win32::Control(form.Handle(), "").Text(), "\xC3\x84nderungen der Hosts");
+    EXPECT_EQ(win32::WindowText(form.Handle()), "\xC3\x84nderungen der Hosts");
     EXPECT_EQ(form.GroupBox1.Text(), "Hinweis");
     EXPECT_EQ(form.Memo1.AnsiLines(), kNotice);
     EXPECT_EQ(form.change.Text(), "OK");
@@ -96,6 +96,26 @@ TEST_F(HostsWindowTest, StartsWithTheNoticeOkAbortAndTheSaveButtonHidden)
     EXPECT_EQ(form.ende.Text(), "Abbrechen");
     EXPECT_EQ(form.BitBtn1.Text(), "Speichern");
     EXPECT_FALSE(form.BitBtn1.Visible());
+}
+
+TEST_F(HostsWindowTest, AMoveToAMonitorOf144DpiRescalesFontsAndBounds)
+{
+    const quindle::TForm1 form(Arguments({}));
+    win32_testing::ExpectFontsRescaled(form.Handle(), 144);
+
+    // Described at 285, 15, 81 x 25.
+    EXPECT_EQ(win32_testing::BoundsInParent(form.change.Handle()), (win32::Bounds{428, 23, 122, 38}));
+}
+
+TEST_F(HostsWindowTest, ClosingTheWindowAfterReadingItsTextsEndsTheProgram)
+{
+    quindle::TForm1 form(Arguments({}));
+    form.Show();
+    ASSERT_EQ(win32::WindowText(form.Handle()), "\xC3\x84nderungen der Hosts");
+    SendMessageW(form.Handle(), WM_CLOSE, 0, 0);
+
+    EXPECT_TRUE(win32::Application::Instance().Terminated());
+    EXPECT_TRUE(PumpMessages());
 }
 
 struct SwitchCase {

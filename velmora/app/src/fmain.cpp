@@ -22,11 +22,9 @@ Tfmain::Tfmain()
       Open(kUserListFilter)
 {
     grid.SetSource(&tableView_);
-    ConnectEvents({
-        {"SpeedButton1Click", [this] { SpeedButton1Click(); }},
-        {"btreadClick", [this] { btreadClick(); }},
-        {"btvbClick", [this] { btvbClick(); }},
-    });
+    SpeedButton1.onClick = [this] { SpeedButton1Click(); };
+    btread.onClick = [this] { btreadClick(); };
+    btvb.onClick = [this] { btvbClick(); };
 }
 
 void Tfmain::SpeedButton1Click()
@@ -40,12 +38,15 @@ void Tfmain::btreadClick()
     if (!rtl::FileExists(path)) return;
     btvb.SetEnabled(true);
     lastImported_ = rtl::IdentityOf(path);
-    // The grid shows whatever the import left, also the rows read before it failed.
-    struct RefreshGrid {
-        win32::StringGrid& grid;
-        ~RefreshGrid() { grid.SourceChanged(); }
-    } refresh{grid};
-    ImportUserList(path, table_);
+    // The grid shows whatever the import left, also the rows of a one-line
+    // list whose header could not be fixed.
+    try {
+        ImportUserList(path, table_);
+    } catch (...) {
+        grid.SourceChanged();
+        throw;
+    }
+    grid.SourceChanged();
 }
 
 void Tfmain::btvbClick()

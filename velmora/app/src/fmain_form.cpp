@@ -3,6 +3,7 @@
 #include <array>
 
 #include "velmora/default_paths.h"
+#include "velmora/user_table.h"
 
 namespace velmora {
 
@@ -20,21 +21,18 @@ constexpr std::array kControls{
     win32::ControlDescription{.kind = ControlKind::Edit, .name = "csv", .parent = "Panel1",
                               .bounds = {50, 10, 211, 21}, .caption = kDefaultUserListPath, .tabOrder = 1},
     win32::ControlDescription{.kind = ControlKind::SpeedButton, .name = "SpeedButton1", .parent = "Panel1",
-                              .bounds = {265, 10, 23, 22}, .glyph = Glyph::OpeningFolder,
-                              .onClick = "SpeedButton1Click"},
+                              .bounds = {265, 10, 23, 22}, .glyph = Glyph::OpeningFolder},
     win32::ControlDescription{.kind = ControlKind::Button, .name = "btread", .parent = "Panel1",
-                              .bounds = {295, 10, 75, 25}, .caption = "Einlesen", .tabOrder = 0,
-                              .onClick = "btreadClick"},
+                              .bounds = {295, 10, 75, 25}, .caption = "Einlesen", .tabOrder = 0},
     win32::ControlDescription{.kind = ControlKind::Label, .name = "Label2", .parent = "Panel1",
                               .bounds = {375, 15, 27, 13}, .caption = "Skript"},
     win32::ControlDescription{.kind = ControlKind::Edit, .name = "skript", .parent = "Panel1",
                               .bounds = {410, 10, 131, 21}, .caption = kDefaultScriptPath, .tabOrder = 2},
     win32::ControlDescription{.kind = ControlKind::Button, .name = "btvb", .parent = "Panel1",
-                              .bounds = {555, 10, 75, 25}, .caption = "Skript", .tabOrder = 3, .disabled = true,
-                              .onClick = "btvbClick"},
+                              .bounds = {555, 10, 75, 25}, .caption = "Skript", .tabOrder = 3, .disabled = true},
     win32::ControlDescription{.kind = ControlKind::StringGrid, .name = "grid", .parent = "fmain",
-                              .bounds = {0, 41, 0, 0}, .tabOrder = 1, .align = Align::Client, .columnCount = 9,
-                              .columnWidth = 120},
+                              .bounds = {0, 41, 0, 0}, .tabOrder = 1, .align = Align::Client,
+                              .columnCount = kUserTableColumns, .columnWidth = 120},
 };
 
 constexpr win32::FormDescription kFmain{

@@ -38,7 +38,7 @@ protected:
 
 TEST_F(FmainTest, StartsWithDefaultPathsTwoEmptyRowsAndTheScriptButtonDisabled)
 {
-    EXPECT_EQ(win32::Control(fmain.Handle(), "").Text(), "Velmora");
+    EXPECT_EQ(win32::WindowText(fmain.Handle()), "Velmora");
     EXPECT_EQ(fmain.csv.Text(), "d:\\transfer\\benutzer.csv");
     EXPECT_EQ(fmain.skript.Text(), "d:\\transfer\\velmora.vbs");
     EXPECT_EQ(fmain.btread.Text(), "Einlesen");
@@ -49,6 +49,24 @@ TEST_F(FmainTest, StartsWithDefaultPathsTwoEmptyRowsAndTheScriptButtonDisabled)
     EXPECT_EQ(grid.Columns(), 9);
     EXPECT_EQ(grid.ColumnWidth(8), 120);
     EXPECT_TRUE(IsZoomed(fmain.Handle()));
+}
+
+TEST_F(FmainTest, ClosingTheWindowEndsTheProgram)
+{
+    ASSERT_EQ(win32::WindowText(fmain.Handle()), "Velmora");
+    SendMessageW(fmain.Handle(), WM_CLOSE, 0, 0);
+
+    EXPECT_TRUE(win32::Application::Instance().Terminated());
+    EXPECT_TRUE(win32_testing::PumpMessages());
+}
+
+TEST_F(FmainTest, AMoveToAMonitorOf144DpiRescalesFontsAndBounds)
+{
+    win32_testing::ExpectFontsRescaled(fmain.Handle(), 144);
+
+    // Described at 295, 10, 75 x 25.
+    EXPECT_EQ(win32_testing::BoundsInParent(fmain.btread.Handle()), (win32::Bounds{443, 15, 113, 38}));
+    EXPECT_EQ(grid.ColumnWidth(8), 180);
 }
 
 TEST_F(FmainTest, AMissingUserListChangesNothing)

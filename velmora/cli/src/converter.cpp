@@ -19,13 +19,14 @@ namespace velmora {
 
 namespace {
 
-constexpr const char* kUsage =
+// The default paths are the window's own, named once in default_paths.h.
+const std::string kUsage = std::string(
     "Aufruf: velmora-cli [--weiter-bei-fehlern] [BENUTZERLISTE [SKRIPT]]\n"
     "\n"
     "Liest die Benutzerliste (Semikolon-getrennt, erste Zeile mit den\n"
     "Spaltenüberschriften) und schreibt daraus das VBScript, das die Benutzer\n"
     "im Active Directory aktualisiert. Ohne Angabe gelten die Pfade des\n"
-    "Programmfensters: d:\\transfer\\benutzer.csv und d:\\transfer\\velmora.vbs.\n"
+    "Programmfensters: ") + kDefaultUserListPath + " und " + kDefaultScriptPath + ".\n"
     "\n"
     "  --weiter-bei-fehlern  Für geplante Aufgaben: das Skript ändert an einem\n"
     "                        Benutzer, der sich nicht aktualisieren lässt, nichts,\n"

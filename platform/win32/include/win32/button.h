@@ -16,7 +16,8 @@ public:
     void HandleCommand(UINT code) override;
 
 protected:
-    Button(HWND handle, std::string name);
+    // A button of another look (`style` instead of a push button's).
+    Button(DWORD style, const ChildArgs& args);
 };
 
 }  // namespace win32

@@ -8,17 +8,22 @@
 
 namespace win32 {
 
-// A child window created from a control description. The HWND carries a
-// pointer back to its Control (GWLP_USERDATA), so the parent can hand
-// commands and notifications to the control that sent them.
+// The arguments every child control is created with.
+struct ChildArgs {
+    HWND parent = nullptr;
+    int id = 0;
+    std::string name;
+};
+
+// A child window the layer creates for a control description, bound to
+// this object while both live, so the parent can hand commands and
+// notifications to the control that sent them. Only the layer's own
+// controls are ever bound; see BoundControl in the layer's sources.
 class Control {
 public:
-    Control(HWND handle, std::string name);
-    virtual ~Control() = default;
+    virtual ~Control();
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
-
-    static Control* FromHandle(HWND handle);
 
     HWND Handle() const { return handle_; }
     const std::string& Name() const { return name_; }
@@ -39,19 +44,17 @@ public:
     // Sizes that depend on the DPI beyond position and font (glyphs, columns).
     virtual void ApplyDpi(UINT /*dpi*/) {}
 
+protected:
+    // Creates the child window of class `className` (WS_CHILD | WS_VISIBLE |
+    // `style`); throws rtl::Error when it cannot.
+    Control(const ChildArgs& args, const wchar_t* className, DWORD style, DWORD exStyle = 0);
+
 private:
     HWND handle_;
     std::string name_;
 };
 
-// The arguments every child control is created with.
-struct ChildArgs {
-    HWND parent = nullptr;
-    int id = 0;
-    std::string name;
-};
-
-// CreateWindowExW for a child control; throws rtl::Error when it fails.
-HWND CreateChildWindow(const ChildArgs& args, const wchar_t* className, DWORD style, DWORD exStyle = 0);
+// Any window's caption or edit text, UTF-8; reads only.
+std::string WindowText(HWND window);
 
 }  // namespace win32

@@ -4,7 +4,6 @@
 
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,17 +11,20 @@
 #include <vector>
 
 #include "win32/control.h"
+#include "win32/dpi.h"
 #include "win32/form_description.h"
 #include "win32/unique_handles.h"
 
 namespace win32 {
 
+// The window class of every form; tools that drive the programs look for
+// their windows by it.
+inline constexpr const wchar_t* kFormWindowClass = L"win32.Form";
+
 // A top-level window and its controls, created from a FormDescription. The
 // first form created becomes the application's main window.
 class Form {
 public:
-    using EventHandlers = std::map<std::string, std::function<void()>, std::less<>>;
-
     explicit Form(const FormDescription& description);
     virtual ~Form();
     Form(const Form&) = delete;
@@ -47,9 +49,6 @@ public:
     }
 
 protected:
-    // Connects the description's onClick names to handlers; throws
-    // std::logic_error when one is missing.
-    void ConnectEvents(const EventHandlers& handlers);
     virtual void OnShow() {}
 
 private:
@@ -64,12 +63,15 @@ private:
     void ApplyTabOrder();
     LRESULT DefaultButtonId() const;
 
+    // Declared so that the window, destroyed first, takes its controls'
+    // windows with it while the objects their messages reach and the font
+    // they paint with still live.
     const FormDescription& description_;
-    UniqueWindow window_;
-    UINT dpi_ = 96;
+    UINT dpi_ = kDesignDpi;
     UniqueFont font_;
     std::vector<std::unique_ptr<Control>> controls_;  // in description order
     std::deque<std::function<void()>> postedActions_;
+    UniqueWindow window_;
 };
 
 }  // namespace win32

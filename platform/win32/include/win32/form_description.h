@@ -1,7 +1,7 @@
 #pragma once
 // A window's layout as data, the way a form designer stores it: the form's
-// own settings and a table of its controls. Handler code lives elsewhere and
-// is connected by the event names given here.
+// own settings and a table of its controls. Handlers are connected in the
+// window's code, where the compiler checks them.
 
 #include <span>
 #include <string_view>
@@ -34,6 +34,7 @@ struct Bounds {
     int top = 0;
     int width = 0;
     int height = 0;
+    bool operator==(const Bounds&) const = default;
 };
 
 inline constexpr int kNoTabStop = -1;
@@ -52,7 +53,6 @@ struct ControlDescription {
     Align align = Align::None;
     int columnCount = 0;       // string grid
     int columnWidth = 0;       // string grid, at 96 DPI
-    std::string_view onClick;  // name of the handler, empty for none
 };
 
 struct FontDescription {

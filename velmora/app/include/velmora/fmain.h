@@ -16,10 +16,18 @@
 
 namespace velmora {
 
+// The user table and the grid's view of it. A base of Tfmain, so that they
+// are made before the window and its grid, and outlive them: the grid reads
+// its cells through the view whenever it paints.
+struct UserTableHolder {
+    UserTable table_;
+    UserTableGridSource tableView_{table_};
+};
+
 // The directory update window: the two paths, the three buttons and the
 // user table in the grid. Its handlers read the edits, call the core and
 // show the table; errors go to the application's default error handler.
-class Tfmain : public win32::Form {
+class Tfmain : private UserTableHolder, public win32::Form {
 public:
     Tfmain();
 
@@ -41,8 +49,6 @@ public:
     const UserTable& Table() const { return table_; }
 
 private:
-    UserTable table_;
-    UserTableGridSource tableView_{table_};
     // The file last read into the table: the script may not replace it even
     // when `csv` names another file by now.
     std::optional<rtl::FileIdentity> lastImported_;

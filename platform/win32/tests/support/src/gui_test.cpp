@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "win32/application.h"
+#include "win32/dpi.h"
 #include "win32/unique_handles.h"
 
 namespace win32_testing {
@@ -25,6 +26,78 @@ bool PumpMessages()
 void Click(const win32::Control& button)
 {
     SendMessageW(button.Handle(), BM_CLICK, 0, 0);
+}
+
+namespace {
+LRESULT CALLBACK NoteFreedFont(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR freed)
+{
+    if (message == WM_SETFONT) {
+        const auto current = reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0));
+        if (current && GetObjectType(current) != OBJ_FONT) ++*reinterpret_cast<int*>(freed);
+    }
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(window, NoteFreedFont, id);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM windows)
+{
+    reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+    return TRUE;
+}
+}  // namespace
+
+std::vector<HWND> ChildWindows(HWND parent)
+{
+    std::vector<HWND> windows;
+    EnumChildWindows(parent, CollectWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+int ChangeDpi(HWND form, UINT dpi)
+{
+    int freed = 0;
+    const std::vector<HWND> children = ChildWindows(form);
+    for (const HWND child : children)
+        SetWindowSubclass(child, NoteFreedFont, 1, reinterpret_cast<DWORD_PTR>(&freed));
+    RECT suggested;
+    GetWindowRect(form, &suggested);
+    const int from = static_cast<int>(GetDpiForWindow(form));
+    suggested.right = suggested.left + MulDiv(suggested.right - suggested.left, static_cast<int>(dpi), from);
+    suggested.bottom = suggested.top + MulDiv(suggested.bottom - suggested.top, static_cast<int>(dpi), from);
+    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    for (const HWND child : children) RemoveWindowSubclass(child, NoteFreedFont, 1);
+    return freed;
+}
+
+void ExpectFontsRescaled(HWND form, UINT dpi)
+{
+    const std::vector<HWND> children = ChildWindows(form);
+    std::vector<LONG> before;
+    for (const HWND child : children) {
+        before.push_back(FontHeight(child));
+        EXPECT_NE(before.back(), 0) << "a child window without a live font";
+    }
+
+    EXPECT_EQ(ChangeDpi(form, dpi), 0) << "windows handed a new font while painting with a freed one";
+
+    for (std::size_t i = 0; i < children.size(); ++i)
+        EXPECT_EQ(FontHeight(children[i]), win32::Scale(before[i], dpi)) << "child window " << i;
+}
+
+LONG FontHeight(HWND window)
+{
+    const auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0));
+    LOGFONTW description{};
+    if (!font || GetObjectType(font) != OBJ_FONT || !GetObjectW(font, sizeof(description), &description)) return 0;
+    return description.lfHeight;
+}
+
+win32::Bounds BoundsInParent(HWND window)
+{
+    RECT bounds;
+    GetWindowRect(window, &bounds);
+    MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&bounds), 2);
+    return {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
 int GridView::Rows() const
@@ -111,3 +184,8 @@ GuiTest::~GuiTest()
 }
 
 }  // namespace win32_testing
+
+void win32::PrintTo(const Bounds& bounds, std::ostream* out)
+{
+    *out << bounds.left << ", " << bounds.top << ", " << bounds.width << " x " << bounds.height;
+}

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "win32/control.h"
+#include "win32/form_description.h"
 #include "win32/modal_ui.h"
 
 namespace win32_testing {
@@ -35,6 +37,27 @@ bool PumpMessages();
 
 // Presses a button the way the user does, through BM_CLICK.
 void Click(const win32::Control& button);
+
+// Sends `form` WM_DPICHANGED for `dpi` with the window rectangle Windows
+// would suggest (its size scaled from the current DPI). Returns how many
+// times a control or child window was handed a new font while the one it
+// was painting with had already been freed (0 when all is well).
+int ChangeDpi(HWND form, UINT dpi);
+
+// Moves `form` from the design DPI to `dpi` (ChangeDpi) and expects that no
+// window was handed a font while painting with a freed one, and that every
+// child window then paints with a live font scaled from the one it had.
+void ExpectFontsRescaled(HWND form, UINT dpi);
+
+// The height of the live font `window` paints with (WM_GETFONT); 0 when it
+// has none or the font was freed.
+LONG FontHeight(HWND window);
+
+// The window's place and size in its parent's client area.
+win32::Bounds BoundsInParent(HWND window);
+
+// Every descendant window of `parent`.
+std::vector<HWND> ChildWindows(HWND parent);
 
 // What a StringGrid's list view shows, and the user's mouse and keys on it.
 // Rows are the list view's: row 0 is the first row below the header.
@@ -70,3 +93,7 @@ private:
 };
 
 }  // namespace win32_testing
+
+namespace win32 {
+void PrintTo(const Bounds& bounds, std::ostream* out);
+}  // namespace win32
