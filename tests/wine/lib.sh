@@ -54,6 +54,20 @@ click_until_window() {
     fail "kein Fenster \"$4\" nach dem Klick"
 }
 
+# close_window NAME: closes the visible window titled exactly NAME as a user
+# does, with Alt+F4 while it has the focus: the window manager then asks the
+# program to close it. (A key event sent to the window itself is refused
+# with BadWindow by some Wine windows.)
+close_window() {
+    local id
+    for _ in $(seq 20); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+        [ -n "$id" ] && xdotool windowactivate --sync "$id" key alt+F4 2>/dev/null && return 0
+        sleep 0.25
+    done
+    fail "Fenster \"$1\" ließ sich nicht schließen"
+}
+
 # screenshot WINDOW FILE: the window with its frame.
 screenshot() {
     mkdir -p "$(dirname "$2")"

@@ -30,7 +30,7 @@ for _ in $(seq 30); do
 done
 wait_for_file "$transfer/velmora.vbs" 10
 screenshot "$window" "$screenshots/velmora-imported.png"
-xdotool key --window "$window" alt+F4
+close_window Velmora
 wait_for_exit "$pid" 30 || { kill "$pid"; fail "Velmora ließ sich nicht schließen"; }
 
 cmp "$transfer/velmora.vbs" "$transfer/expected.vbs" || fail "Fenster und velmora-cli schreiben verschiedene Skripte"
