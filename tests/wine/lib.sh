@@ -18,16 +18,28 @@ stop_wine_on_exit() {
 wait_for_window() {
     local name=$1 seconds=${2:-60} id
     for _ in $(seq $((seconds * 4))); do
-        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1)
+        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1) || true
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.25
     done
     fail "kein Fenster \"$name\" nach $seconds s"
 }
 
-# click WINDOW X Y: a left click at client coordinates of WINDOW.
+# The functions below name a window by its title and look it up for every
+# step: on a busy machine Wine may move a program's window to a new X
+# window after it first showed.
+
+# click NAME X Y: a left click at client coordinates of the window NAME.
 click() {
-    xdotool mousemove --window "$1" "$2" "$3" click 1
+    xdotool mousemove --window "$(wait_for_window "$1" 30)" "$2" "$3" click 1
+}
+
+# close_window NAME: closes the window NAME as a user does, with Alt+F4 while
+# it has the focus: the window manager asks the program to close it. The
+# keys go to whatever has the focus, so the program may be gone before they
+# are let go; whether it ended is for the test to check.
+close_window() {
+    xdotool windowactivate --sync "$(wait_for_window "$1" 30)" key alt+F4
 }
 
 # button_point WINE_RUN PREFIX BUTTON_POINT_EXE CAPTION: prints "X Y", the
@@ -43,8 +55,9 @@ button_point() {
     fail "keine Schaltfläche \"$4\" zu sehen"
 }
 
-# click_until_window WINDOW X Y NAME: clicks until a window NAME shows (a
-# busy machine may let a first click arrive before the window takes input).
+# click_until_window WINDOW X Y NAME: clicks into the window WINDOW until a
+# window NAME shows (a busy machine may let a first click arrive before the
+# window takes input).
 click_until_window() {
     for _ in $(seq 30); do
         click "$1" "$2" "$3"
@@ -54,24 +67,14 @@ click_until_window() {
     fail "kein Fenster \"$4\" nach dem Klick"
 }
 
-# close_window NAME: closes the visible window titled exactly NAME as a user
-# does, with Alt+F4 while it has the focus: the window manager then asks the
-# program to close it. (A key event sent to the window itself is refused
-# with BadWindow by some Wine windows.)
-close_window() {
-    local id
-    for _ in $(seq 20); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
-        [ -n "$id" ] && xdotool windowactivate --sync "$id" key alt+F4 2>/dev/null && return 0
-        sleep 0.25
-    done
-    fail "Fenster \"$1\" ließ sich nicht schließen"
-}
-
-# screenshot WINDOW FILE: the window with its frame.
+# screenshot NAME FILE: the window NAME with its frame.
 screenshot() {
     mkdir -p "$(dirname "$2")"
-    import -frame -window "$1" "$2"
+    for _ in 1 2 3; do
+        import -frame -window "$(wait_for_window "$1" 30)" "$2" 2>/dev/null && return 0
+        sleep 1
+    done
+    fail "kein Bild vom Fenster \"$1\""
 }
 
 # close_message_box TITLE: presses the OK button of the message box titled
@@ -81,7 +84,7 @@ close_message_box() {
     box=$(wait_for_window "$1" 30)
     [ "$(xdotool getwindowname "$box")" = "$1" ] || fail "Meldung trägt den Titel \"$(xdotool getwindowname "$box")\" statt \"$1\""
     eval "$(xdotool getwindowgeometry --shell "$box")"
-    click "$box" $((WIDTH / 2)) $((HEIGHT - 24))
+    click "$1" $((WIDTH / 2)) $((HEIGHT - 24))
 }
 
 # wait_for_exit PID SECONDS: true when the process ends by itself in time.

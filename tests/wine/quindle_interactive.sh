@@ -14,7 +14,8 @@ printf '# vorher\r\n' >"$hosts"
 
 "$wine_run" "$prefix" "$quindle" &
 pid=$!
-window=$(wait_for_window "Änderungen der Hosts")
+window="Änderungen der Hosts"  # the window's title; lib.sh looks it up for every step
+wait_for_window "$window" >/dev/null
 sleep 1
 screenshot "$window" "$screenshots/quindle-start.png"
 cmp -s "$hosts" <(printf '# vorher\r\n') || fail "Hosts-Datei vor OK verändert"

@@ -16,20 +16,20 @@ rm -f "$transfer/velmora.vbs" "$transfer/expected.vbs"
 
 "$wine_run" "$prefix" "$velmora" &
 pid=$!
-window=$(wait_for_window Velmora)
+wait_for_window Velmora >/dev/null
 read_button=$(button_point "$wine_run" "$prefix" "$button_point_exe" Einlesen)
 script_button=$(button_point "$wine_run" "$prefix" "$button_point_exe" Skript)
 # A busy machine may let a click arrive before the window takes input, so
 # press both buttons again until the script is there.
 for _ in $(seq 30); do
-    click "$window" $read_button
+    click Velmora $read_button
     sleep 0.5
-    click "$window" $script_button
+    click Velmora $script_button
     sleep 0.5
     [ -s "$transfer/velmora.vbs" ] && break
 done
 wait_for_file "$transfer/velmora.vbs" 10
-screenshot "$window" "$screenshots/velmora-imported.png"
+screenshot Velmora "$screenshots/velmora-imported.png"
 close_window Velmora
 wait_for_exit "$pid" 30 || { kill "$pid"; fail "Velmora ließ sich nicht schließen"; }
 
