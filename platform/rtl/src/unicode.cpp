@@ -1,6 +1,5 @@
 #include "rtl/unicode.h"
 
-
 namespace rtl::unicode {
 
 namespace {

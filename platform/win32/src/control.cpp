@@ -7,6 +7,13 @@
 namespace win32 {
 
 namespace {
+std::wstring WideTextOf(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 HWND CreateChildWindow(const ChildArgs& args, const wchar_t* className, DWORD style, DWORD exStyle)
 {
     const HWND handle = CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
@@ -58,11 +65,14 @@ void Control::SetText(std::string_view text)
     SetWindowTextW(handle_, rtl::Utf8ToWide(text).c_str());
 }
 
+std::wstring Control::WideText() const
+{
+    return WideTextOf(handle_);
+}
+
 std::string WindowText(HWND window)
 {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return rtl::WideToUtf8(text);
+    return rtl::WideToUtf8(WideTextOf(window));
 }
 
 }  // namespace win32

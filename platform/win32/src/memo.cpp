@@ -28,8 +28,7 @@ bool Memo::ReadOnly() const
 std::vector<std::string> Memo::AnsiLines() const
 {
     // A line break ends a line; one that ends the text starts no further line.
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
+    const std::wstring text = WideText();
     std::vector<std::string> lines;
     std::wstring_view rest = text;
     while (!rest.empty()) {

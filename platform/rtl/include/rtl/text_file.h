@@ -10,7 +10,6 @@
 
 namespace rtl {
 
-class OsFile;
 class OutputFile;
 
 namespace detail {

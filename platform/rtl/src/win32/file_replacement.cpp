@@ -12,11 +12,6 @@ namespace rtl {
 
 namespace {
 
-[[noreturn]] void ThrowLastError()
-{
-    throw IoError(RunTimeCode(GetLastError()));
-}
-
 // The file's own path: links followed, short names and case as stored.
 std::string FinalPath(HANDLE file)
 {

@@ -32,12 +32,12 @@ int RunTimeCode(unsigned long error)
     }
 }
 
-namespace {
-
-[[noreturn]] void ThrowLastError()
+void ThrowLastError()
 {
     throw IoError(RunTimeCode(GetLastError()));
 }
+
+namespace {
 
 OsHandle Open(const std::string& path, DWORD access, DWORD share, DWORD disposition)
 {

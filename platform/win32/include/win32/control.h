@@ -45,6 +45,10 @@ public:
     virtual void ApplyDpi(UINT /*dpi*/) {}
 
 protected:
+    // The window's text as Windows holds it, for controls that convert it
+    // otherwise than to UTF-8.
+    std::wstring WideText() const;
+
     // Creates the child window of class `className` (WS_CHILD | WS_VISIBLE |
     // `style`); throws rtl::Error when it cannot.
     Control(const ChildArgs& args, const wchar_t* className, DWORD style, DWORD exStyle = 0);

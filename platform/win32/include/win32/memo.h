@@ -18,7 +18,7 @@ public:
 
     std::vector<std::string> AnsiLines() const;
     void SetAnsiLines(const std::vector<std::string>& lines);
-    // Lines from / to a text file (rtl::TextReader / rtl::TextWriter, CR LF
+    // Lines from / to a text file (rtl::ReadTextLines / rtl::TextWriter, CR LF
     // after every line); throws rtl::IoError.
     void LoadFromFile(const std::string& path);
     void SaveToFile(const std::string& path) const;
