@@ -14,12 +14,32 @@ packages=(
     wine wine64 xvfb xauth xdotool imagemagick x11-utils openbox
     # tools the tests use: flock, setpriv, chattr
     util-linux e2fsprogs
+    # the tests' own directory server: Samba as an AD domain controller, and
+    # the LDAP tools that read the server back
+    samba samba-ad-provision samba-dsdb-modules samba-vfs-modules ldap-utils
 )
+
+# Samba's packages would start and enable system-wide services; only the
+# tests' own server, on loopback and inside the build tree, may run.
+samba_services=(samba-ad-dc smbd nmbd winbind)
 
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
+
+keep_services_off() {
+    for service in "${samba_services[@]}"; do
+        if command -v systemctl >/dev/null && [ -d /run/systemd/system ]; then
+            systemctl disable --now "$service" >/dev/null 2>&1 || true
+            systemctl mask "$service" >/dev/null 2>&1 || true
+        fi
+        if [ -x "/etc/init.d/$service" ]; then
+            "/etc/init.d/$service" stop >/dev/null 2>&1 || true
+            update-rc.d -f "$service" disable >/dev/null 2>&1 || true
+        fi
+    done
+}
 
 if [ ${#missing[@]} -gt 0 ]; then
     if [ "$(id -u)" -ne 0 ]; then
@@ -28,6 +48,16 @@ if [ ${#missing[@]} -gt 0 ]; then
     fi
     echo "Installiere: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
+    # While installing, no package may start a service (exit 101: not now).
+    policy=/usr/sbin/policy-rc.d
+    own_policy=
+    if [ ! -e "$policy" ]; then
+        printf '#!/bin/sh\nexit 101\n' >"$policy"
+        chmod 755 "$policy"
+        own_policy=1
+    fi
+    trap '[ -z "$own_policy" ] || rm -f "$policy"' EXIT
     apt-get update -q
     apt-get install -y -q --no-install-recommends "${missing[@]}"
+    keep_services_off
 fi

@@ -3,19 +3,15 @@
 // records every bind, Put, PutEx and SetInfo in a UTF-16 file, so the test
 // sees exactly the values the directory would have received, and fails the
 // calls a test chooses with Err.Raise, as the directory would.
-#include <windows.h>
-
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "rtl/wide_text.h"
 #include "test_support/files.h"
+#include "test_support/script_engine.h"
 #include "velmora/update_script_writer.h"
 #include "velmora/user_list_import.h"
 
@@ -80,60 +76,8 @@ constexpr const char* kChrWStandIn =
     "    ChrW = \"<U+\" & Hex(code) & \">\"\r\n"
     "End Function\r\n";
 
-struct HandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using UniqueHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
-
-// Runs cscript on the script with its standard output and error going to
-// `outputPath`; returns the exit code.
-DWORD RunScriptEngine(const std::string& scriptPath, const std::string& outputPath)
-{
-    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    const UniqueHandle output(CreateFileW(rtl::Utf8ToWide(outputPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                          &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (output.get() == INVALID_HANDLE_VALUE) return GetLastError();
-    std::wstring commandLine = L"cscript.exe //nologo \"" + rtl::Utf8ToWide(scriptPath) + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = output.get();
-    startup.hStdError = output.get();
-    PROCESS_INFORMATION started{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                        &startup, &started))
-        return GetLastError();
-    const UniqueHandle process(started.hProcess);
-    const UniqueHandle thread(started.hThread);
-    WaitForSingleObject(process.get(), 60'000);
-    DWORD exitCode = 0;
-    GetExitCodeProcess(process.get(), &exitCode);
-    return exitCode;
-}
-
-// The lines of a text, in UTF-8.
-std::vector<std::string> Lines(std::wstring_view text)
-{
-    if (!text.empty() && text.front() == 0xFEFF) text.remove_prefix(1);
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find(L"\r\n", start);
-        lines.push_back(rtl::WideToUtf8(text.substr(start, end - start)));
-        start = end == std::wstring_view::npos ? text.size() : end + 2;
-    }
-    return lines;
-}
-
-std::vector<std::string> Utf16FileLines(const std::string& path)
-{
-    const std::string bytes = test_support::ReadBytes(path);
-    std::wstring text(bytes.size() / 2, L'\0');
-    std::memcpy(text.data(), bytes.data(), text.size() * 2);
-    return Lines(text);
-}
-
 struct ScriptRun {
-    DWORD exitCode;
+    unsigned long exitCode;
     std::vector<std::string> output;  // what the script echoed
     std::vector<std::string> record;  // the calls on the directory
 };
@@ -153,10 +97,8 @@ protected:
         const std::string record = dir_.Path("record.txt");
         test_support::WriteBytes(dir_.Path("run.vbs"), std::string(prelude) + StandIn(record, failures) +
                                                            test_support::ReadBytes(dir_.Path("velmora.vbs")));
-        const DWORD exitCode = RunScriptEngine(dir_.Path("run.vbs"), dir_.Path("output.txt"));
-        // The script host writes its output in the OEM code page.
-        return {exitCode, Lines(rtl::ToWide(CP_OEMCP, test_support::ReadBytes(dir_.Path("output.txt")))),
-                Utf16FileLines(record)};
+        const test_support::EngineRun run = test_support::RunScriptEngine(dir_.Path("run.vbs"));
+        return {run.exitCode, run.output, test_support::Utf16FileLines(record)};
     }
 
     test_support::TempDir dir_;

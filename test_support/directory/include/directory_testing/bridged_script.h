@@ -1,0 +1,32 @@
+#pragma once
+// Runs a written script under Wine's cscript against the tests' directory
+// server: the bridge goes in front of it, a GetObject that binds through
+// the bridge and a ChrW that works (Wine's is empty).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "directory_testing/test_directory.h"
+
+namespace directory_testing {
+
+struct BridgedRun {
+    unsigned long exitCode;
+    std::vector<std::string> output;  // what the script echoed, in UTF-8
+    // The calls that reached the bridge, one a line in UTF-8:
+    // call, distinguished name, what it names, outcome (0x… as Err.Number), separated by tabs.
+    std::vector<std::string> record;
+};
+
+// What a script that runs to its end echoes last; a script that stops at an
+// error never gets there (Wine's engine reports nothing then).
+inline constexpr std::string_view kEndMarker = "<Skriptende>";
+std::string WithEndMarker(std::string_view script);
+
+// Runs `script` (ANSI text, as the programs write it) bound as `account`,
+// with its files in `folder`.
+BridgedRun RunBridged(std::string_view script, const Account& account, const std::string& folder,
+                      const std::vector<std::string>& arguments = {});
+
+}  // namespace directory_testing

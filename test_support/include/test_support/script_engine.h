@@ -1,0 +1,21 @@
+#pragma once
+// Wine's VBScript engine as the tests run it (Windows builds only).
+
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+struct EngineRun {
+    unsigned long exitCode;
+    std::vector<std::string> output;  // what the script echoed, in UTF-8
+};
+
+// Runs `cscript //nologo` on the script at `scriptPath` with `arguments`,
+// its output caught in a file beside the script.
+EngineRun RunScriptEngine(const std::string& scriptPath, const std::vector<std::string>& arguments = {});
+
+// The lines of a UTF-16 text file (a mark at its start is dropped), in UTF-8.
+std::vector<std::string> Utf16FileLines(const std::string& path);
+
+}  // namespace test_support
