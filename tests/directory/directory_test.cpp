@@ -323,4 +323,35 @@ TEST_F(DirectoryTest, TheUnattendedScriptNamesEachUserTheServerRefusesAndChanges
     EXPECT_EQ(run.output.back(), "Fertig: 2 Benutzer aktualisiert, 4 mit Fehlern.") << Describe(run);
 }
 
+// What the scripts may rely on from the bridge, as from ADSI: Get reads
+// what the server holds and raises 0x8000500D for an attribute that is not
+// set; clearing an attribute that is not set is no error; nothing reaches
+// the server before SetInfo.
+TEST_F(DirectoryTest, TheBridgeReadsAndWritesAsAdsiDoes)
+{
+    const std::wstring dn = L"CN=Bruno Br\u00fccke,OU=Benutzer,DC=firma,DC=de";
+    directory_.SetUpUser(dn, {{L"sn", L"Br\u00fccke"}, {L"title", L"Pr\u00fcfer \u738b"}});
+    const std::string script =
+        "On Error Resume Next\r\n"
+        "Set objUser = GetObject(\"LDAP://CN=Bruno Br\xfc" "cke,OU=Benutzer,DC=firma,DC=de\")\r\n"
+        // The engine's output cannot show 王; the script compares.
+        "If objUser.Get(\"title\") = \"Pr\xfc" "fer \" & ChrW(29579) Then WScript.Echo \"title gleich\"\r\n"
+        "value = objUser.Get(\"mobile\")\r\n"
+        "WScript.Echo \"mobile \" & Hex(Err.Number)\r\n"
+        "Err.Clear\r\n"
+        "objUser.Put \"title\", \"Neu\"\r\n"
+        "objUser.PutEx 1, \"mobile\", 0\r\n"
+        "WScript.Echo \"cache \" & objUser.Get(\"title\")\r\n"
+        "objUser.SetInfo\r\n"
+        "WScript.Echo \"SetInfo \" & Hex(Err.Number)\r\n"
+        "Set missing = GetObject(\"LDAP://CN=Niemand,OU=Benutzer,DC=firma,DC=de\")\r\n"
+        "WScript.Echo \"GetObject \" & Hex(Err.Number)\r\n";
+    const BridgedRun run = Run(directory_testing::WithEndMarker(script), directory_.Administrator());
+    EXPECT_EQ(run.output, (std::vector<std::string>{"title gleich", "mobile 8000500D", "cache Neu",
+                                                    "SetInfo 0", "GetObject 80072030",
+                                                    std::string(directory_testing::kEndMarker)}))
+        << Describe(run);
+    EXPECT_EQ(directory_.ReadUser(dn), (UserAttributes{{L"sn", L"Br\u00fccke"}, {L"title", L"Neu"}}));
+}
+
 }  // namespace
