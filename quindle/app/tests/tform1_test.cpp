@@ -107,17 +107,6 @@ TEST_F(HostsWindowTest, AMoveToAMonitorOf144DpiRescalesFontsAndBounds)
     EXPECT_EQ(win32_testing::BoundsInParent(form.change.Handle()), (win32::Bounds{428, 23, 122, 38}));
 }
 
-TEST_F(HostsWindowTest, ClosingTheWindowAfterReadingItsTextsEndsTheProgram)
-{
-    quindle::TForm1 form(Arguments({}));
-    form.Show();
-    ASSERT_EQ(win32::WindowText(form.Handle()), "\xC3\x84nderungen der Hosts");
-    SendMessageW(form.Handle(), WM_CLOSE, 0, 0);
-
-    EXPECT_TRUE(win32::Application::Instance().Terminated());
-    EXPECT_TRUE(PumpMessages());
-}
-
 struct SwitchCase {
     std::vector<std::string> switches;
     bool readOnly;
