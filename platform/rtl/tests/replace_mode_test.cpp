@@ -9,6 +9,7 @@
 #include "rtl/error.h"
 #include "rtl/text_file.h"
 #include "test_support/files.h"
+#include "test_support/precondition.h"
 #include "test_support/small_volume.h"
 #ifndef _WIN32
 #include "test_support/read_only_file.h"
@@ -93,12 +94,14 @@ TEST_F(AllOrNothingWriter, ALeftOverFileOfTheSameNameIsNotTouched)
     EXPECT_EQ(Names(dir_.Root()), (std::set<std::string>{"velmora.vbs", "velmora.vbs.tmp"}));
 }
 
+// The one home of the full disk: the script writer, the converter and the
+// window all write through here.
 TEST_F(AllOrNothingWriter, AFullDiskKeepsTheEarlierFileWhereWritingInPlaceLosesIt)
 {
     const std::string volume = dir_.Path("klein");
     fs::create_directory(FsPath(volume));
     const test_support::SmallVolume small(volume, 64 * 1024);
-    if (!small.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    REQUIRE_PRECONDITION(small.Mounted(), "no small tmpfs on " << volume << " (mounting one needs root; under Wine the host mounts it)");
     const std::string script = volume + "/velmora.vbs";
     const std::string tooLarge(100'000, 'x');
 
@@ -112,24 +115,35 @@ TEST_F(AllOrNothingWriter, AFullDiskKeepsTheEarlierFileWhereWritingInPlaceLosesI
     EXPECT_NE(ReadBytes(script), kEarlier);
 }
 
-TEST_F(AllOrNothingWriter, AFileThatMayNotBeChangedIsRefusedAndKept)
+constexpr ReplaceMode kBothModes[] = {ReplaceMode::kInPlace, ReplaceMode::kAllOrNothing};
+
+// The one home of the write-protected target (the hosts file is written in
+// place, the script all or nothing).
+TEST_F(AllOrNothingWriter, AFileThatMayNotBeChangedIsRefusedAndKeptInBothModes)
 {
     WriteBytes(path_, kEarlier);
-    {
-        const test_support::WriteProtection protection(path_);
-        EXPECT_EQ(Replace(path_, "neu"), rtl::io_code::kAccessDenied);
+    for (const ReplaceMode mode : kBothModes) {
+        {
+            const test_support::WriteProtection protection(path_);
+            EXPECT_EQ(Replace(path_, "neu", mode), rtl::io_code::kAccessDenied) << static_cast<int>(mode);
+        }
+        EXPECT_EQ(ReadBytes(path_), kEarlier) << static_cast<int>(mode);
+        EXPECT_EQ(Names(dir_.Root()), std::set<std::string>{"velmora.vbs"}) << static_cast<int>(mode);
     }
-    EXPECT_EQ(ReadBytes(path_), kEarlier);
-    EXPECT_EQ(Names(dir_.Root()), std::set<std::string>{"velmora.vbs"});
 }
 
-TEST_F(AllOrNothingWriter, FailsAsInPlaceForAFolderAMissingFolderAndAnEmptyName)
+// The one home of a folder (or no file name at all) where the file should go.
+TEST_F(AllOrNothingWriter, AFolderAMissingFolderAndAnEmptyNameFailAlikeInBothModes)
 {
     fs::create_directory(FsPath(dir_.Path("ordner")));
-    for (const std::string& path : {dir_.Path("ordner"), dir_.Path("fehlt/velmora.vbs"), std::string()}) {
-        const int inPlace = Replace(path, "x", ReplaceMode::kInPlace);
-        EXPECT_NE(inPlace, 0) << path;
-        EXPECT_EQ(Replace(path, "x"), inPlace) << path;
+    const std::pair<std::string, int> table[] = {
+        {dir_.Path("ordner"), rtl::io_code::kAccessDenied},
+        {dir_.Path("fehlt/velmora.vbs"), 3},
+        {std::string(), 3},
+    };
+    for (const auto& [path, code] : table) {
+        for (const ReplaceMode mode : kBothModes)
+            EXPECT_EQ(Replace(path, "x", mode), code) << path << " " << static_cast<int>(mode);
     }
     EXPECT_EQ(Names(dir_.Root()), std::set<std::string>{"ordner"});
 }
@@ -143,8 +157,11 @@ TEST_F(AllOrNothingWriter, ADeviceIsWrittenDirectly)
 #else
 TEST_F(AllOrNothingWriter, ADeviceIsWrittenDirectly)
 {
-    EXPECT_EQ(Replace("/dev/null", "x"), 0);
-    EXPECT_EQ(Replace("/dev/full", "x"), rtl::io_code::kDiskFull);
+    // /dev/full accepts the open and refuses every write with "no space".
+    for (const ReplaceMode mode : kBothModes) {
+        EXPECT_EQ(Replace("/dev/null", "x", mode), 0);
+        EXPECT_EQ(Replace("/dev/full", "x", mode), rtl::io_code::kDiskFull);
+    }
 }
 
 TEST_F(AllOrNothingWriter, AReadOnlyFileIsRefusedAndKept)
