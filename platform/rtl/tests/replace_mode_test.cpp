@@ -11,7 +11,13 @@
 #include "test_support/files.h"
 #include "test_support/precondition.h"
 #include "test_support/small_volume.h"
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include <memory>
+
+#include "rtl/wide_text.h"
+#else
 #include "test_support/read_only_file.h"
 #endif
 #include "test_support/write_protection.h"
@@ -149,6 +155,34 @@ TEST_F(AllOrNothingWriter, AFolderAMissingFolderAndAnEmptyNameFailAlikeInBothMod
 }
 
 #ifdef _WIN32
+// Another program has the file open and does not let it be deleted (an
+// editor, say): the new file cannot take its place at the last step.
+TEST_F(AllOrNothingWriter, AFileHeldOpenWithoutShareDeleteIsKeptAndNothingIsLeft)
+{
+    WriteBytes(path_, kEarlier);
+    const std::unique_ptr<void, decltype(&CloseHandle)> held(
+        CreateFileW(rtl::Utf8ToWide(path_).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
+        &CloseHandle);
+    ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
+
+    EXPECT_EQ(Replace(path_, "neu"), 32);  // a sharing violation
+    EXPECT_EQ(ReadBytes(path_), kEarlier);
+    EXPECT_EQ(Names(dir_.Root()), std::set<std::string>{"velmora.vbs"});
+}
+
+TEST_F(AllOrNothingWriter, TheNewFileKeepsTheEarliersAttributes)
+{
+    WriteBytes(path_, kEarlier);
+    const std::wstring path = rtl::Utf8ToWide(path_);
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_EQ(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_HIDDEN, DWORD{FILE_ATTRIBUTE_HIDDEN});
+
+    EXPECT_EQ(Replace(path_, "neu"), 0);
+    EXPECT_EQ(ReadBytes(path_), "neu\r\n");
+    EXPECT_EQ(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_HIDDEN, DWORD{FILE_ATTRIBUTE_HIDDEN});
+}
+
 TEST_F(AllOrNothingWriter, ADeviceIsWrittenDirectly)
 {
     // Wine refuses to set the end of NUL (error 6), in place as well.
