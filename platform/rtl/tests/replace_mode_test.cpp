@@ -1,5 +1,7 @@
 // TextWriter with ReplaceMode::kAllOrNothing: the earlier file stays as it
-// was until the new one is complete, and nothing else is left behind.
+// was until the new one is complete, and nothing else is left behind. Also
+// the one home of what makes writing fail (a full disk, a write-protected
+// file, a folder or no name as target), for both ways of replacing a file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -107,7 +109,8 @@ TEST_F(AllOrNothingWriter, AFullDiskKeepsTheEarlierFileWhereWritingInPlaceLosesI
     const std::string volume = dir_.Path("klein");
     fs::create_directory(FsPath(volume));
     const test_support::SmallVolume small(volume, 64 * 1024);
-    REQUIRE_PRECONDITION(small.Mounted(), "no small tmpfs on " << volume << " (mounting one needs root; under Wine the host mounts it)");
+    REQUIRE_PRECONDITION(small.Mounted(),
+                         "no small tmpfs on " << volume << " (mounting one needs root; under Wine the host mounts it)");
     const std::string script = volume + "/velmora.vbs";
     const std::string tooLarge(100'000, 'x');
 
