@@ -1,6 +1,8 @@
-# cmake -DEXPECTED_EXIT=N [-DEXPECTED_OUTPUT=regex] -P ExpectExit.cmake -- PROGRAM [ARGS...]
-# Runs a program and checks its exit code and, optionally, its output; for
-# smoke tests of the command-line programs (CTest itself only tells zero from
+# cmake -DEXPECTED_EXIT=N [-DEXPECTED_OUTPUT=regex] [-DWRITES=path -DWRITTEN=YES|NO]
+#       -P ExpectExit.cmake -- PROGRAM [ARGS...]
+# Runs a program and checks its exit code and, optionally, its output and
+# whether it wrote the file WRITES (removed before the run); for tests of the
+# command-line programs as processes (CTest itself only tells zero from
 # non-zero).
 set(command)
 set(collect OFF)
@@ -13,6 +15,9 @@ foreach(i RANGE ${last})
     endif()
 endforeach()
 
+if(DEFINED WRITES)
+    file(REMOVE "${WRITES}")
+endif()
 execute_process(COMMAND ${command} RESULT_VARIABLE exit OUTPUT_VARIABLE output ERROR_VARIABLE error)
 message("exit ${exit}\nstdout:\n${output}\nstderr:\n${error}")
 if(NOT exit EQUAL EXPECTED_EXIT)
@@ -20,4 +25,11 @@ if(NOT exit EQUAL EXPECTED_EXIT)
 endif()
 if(DEFINED EXPECTED_OUTPUT AND NOT "${output}${error}" MATCHES "${EXPECTED_OUTPUT}")
     message(FATAL_ERROR "output does not match '${EXPECTED_OUTPUT}'")
+endif()
+if(DEFINED WRITES)
+    if(WRITTEN AND NOT EXISTS "${WRITES}")
+        message(FATAL_ERROR "expected ${WRITES} to be written")
+    elseif(NOT WRITTEN AND EXISTS "${WRITES}")
+        message(FATAL_ERROR "expected nothing written to ${WRITES}")
+    endif()
 endif()

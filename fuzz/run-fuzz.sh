@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# run-fuzz.sh [SECONDS]: builds the fuzz preset and runs both fuzzers side by
-# side for SECONDS (30 unless told), each on its own copy of the seed corpus
-# inside the build folder, so what the fuzzers add stays out of the
-# repository. The converter fuzzer works on files, in /dev/shm where there is
-# one. Any crash or violated property ends the run with a non-zero exit code;
-# the input that caused it is kept in build/fuzz/fuzz/artifacts/.
+# run-fuzz.sh [SECONDS] [--keep-corpus]: builds the fuzz preset and runs both
+# fuzzers side by side for SECONDS (30 unless told), each on its own copy of
+# the seed corpus inside the build folder, so what the fuzzers add stays out
+# of the repository. Each run starts afresh from the committed seed corpus
+# with a fixed seed (FUZZ_SEED, 1 unless told), so a run can be repeated;
+# --keep-corpus, for long runs, goes on from what earlier runs added instead.
+# The converter fuzzer works on files, in /dev/shm where there is one. Any
+# crash or violated property ends the run with a non-zero exit code; the
+# input that caused it is kept in build/fuzz/fuzz/artifacts/.
 set -euo pipefail
 
 seconds=${1:-30}
+keep_corpus=$([ "${2:-}" = --keep-corpus ] && echo yes || echo no)
+seed=${FUZZ_SEED:-1}
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
@@ -18,13 +23,21 @@ work=build/fuzz/fuzz
 mkdir -p "$work/artifacts"
 run() {
     local fuzzer=$1
-    mkdir -p "$work/corpus-$fuzzer"
-    cp -n fuzz/corpus/* "$work/corpus-$fuzzer/"
+    # The growing corpus of long runs, or a fresh one each time.
+    local corpus=$work/corpus-$fuzzer
+    if [ "$keep_corpus" = no ]; then
+        corpus=$work/fresh-corpus-$fuzzer
+        rm -rf "$corpus"
+    fi
+    mkdir -p "$corpus"
+    cp -n fuzz/corpus/* "$corpus/"
+    local options=(-max_total_time="$seconds")
+    [ "$keep_corpus" = yes ] || options+=(-seed="$seed")
     "$work/$fuzzer" \
-        -max_total_time="$seconds" \
+        "${options[@]}" \
         -artifact_prefix="$work/artifacts/" \
         -print_final_stats=1 \
-        "$work/corpus-$fuzzer" > "$work/$fuzzer.log" 2>&1
+        "$corpus" > "$work/$fuzzer.log" 2>&1
 }
 memory=$([ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")
 

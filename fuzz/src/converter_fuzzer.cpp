@@ -1,11 +1,13 @@
 // converter_fuzzer: the input is a user list in any encoding. velmora-cli
 // runs on it as administrators call it, in a folder of its own (in memory
 // when TMPDIR names a tmpfs, as run-fuzz.sh sets it): once with a script path
-// of its own over an earlier script, and once with the list itself, under
-// another name, as the script. It checks that the list is never changed,
-// that a run writes a whole script or leaves the earlier one, that nothing
-// else is left in the folder, and that the rows without a distinguished name
-// are the ones reported.
+// of its own over an earlier script, in either style (with or without
+// --weiter-bei-fehlern), and once with the list itself, under another name,
+// as the script. It checks that the list is never changed, that a run
+// succeeds exactly when the list imports with users, that it then writes
+// byte for byte the script built in memory from that import and otherwise
+// leaves the earlier one, that nothing else is left in the folder, and that
+// the rows without a distinguished name are the ones reported.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "rtl/text_file.h"
 #include "test_support/files.h"
 #include "velmora/converter.h"
+#include "velmora/update_script_writer.h"
 #include "velmora/user_list_import.h"
 #include "velmora/user_table.h"
 
@@ -36,17 +39,33 @@ std::size_t FilesIn(const std::string& folder)
     return files;
 }
 
-// The data rows without a distinguished name, as list lines (the header is
-// line 1), from an import of `list` in memory; nothing when it is refused.
-std::vector<int> LinesWithoutDn(std::string_view list)
+// Imports `list` in memory into `table`, a fresh window's; false when the
+// import refuses it or it gives no user.
+bool ImportsUsers(std::string_view list, velmora::UserTable& table)
 {
-    velmora::UserTable table;
     table.SetRowCount(1);
     try {
         velmora::ImportUserText(rtl::DecodeText(std::string(list), "benutzer.csv"), table);
     } catch (const rtl::Error&) {
-        return {};
+        return false;
     }
+    return table.RowCount() >= 2;
+}
+
+// The script for `table` in `style`, built in memory.
+std::string ScriptInMemory(const velmora::UserTable& table, velmora::ScriptStyle style)
+{
+    std::string script;
+    rtl::TextWriter writer(script);
+    velmora::WriteUpdateScript(table, writer, style);
+    writer.Close();
+    return script;
+}
+
+// The data rows without a distinguished name, as list lines (the header is
+// line 1).
+std::vector<int> LinesWithoutDn(const velmora::UserTable& table)
+{
     std::vector<int> lines;
     for (int row = 1; row < table.RowCount(); ++row)
         if (table.Cell(8, row).empty()) lines.push_back(row + 1);
@@ -55,9 +74,9 @@ std::vector<int> LinesWithoutDn(std::string_view list)
 
 // Standard error of a written script names the rows without a DN in order,
 // the first twenty of them, then how many more there are.
-void CheckDnReport(const std::string& report, std::string_view list)
+void CheckDnReport(const std::string& report, const velmora::UserTable& table)
 {
-    const std::vector<int> expected = LinesWithoutDn(list);
+    const std::vector<int> expected = LinesWithoutDn(table);
     std::string named;
     for (std::size_t i = 0; i < expected.size() && i < 20; ++i)
         named += "Zeile " + std::to_string(expected[i]) + ": kein DN\n";
@@ -79,13 +98,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     test_support::WriteBytes(listPath, list);
     test_support::WriteBytes(scriptPath, kEarlierScript);
 
-    const velmora::ConverterResult result = velmora::RunConverter(rtl::CommandLine({"velmora-cli", listPath, scriptPath}));
+    // The style taken from the input, so that a saved input repeats its run.
+    const bool carriesOn = size % 2 == 1;
+    const velmora::ScriptStyle style =
+        carriesOn ? velmora::ScriptStyle::kContinueOnError : velmora::ScriptStyle::kStopAtFirstError;
+    std::vector<std::string> parameters = {"velmora-cli", listPath, scriptPath};
+    if (carriesOn) parameters.insert(parameters.begin() + 1, "--weiter-bei-fehlern");
+
+    const velmora::ConverterResult result = velmora::RunConverter(rtl::CommandLine(std::move(parameters)));
     Require(test_support::ReadBytes(listPath) == list, "the list is never changed");
     const std::string script = test_support::ReadBytes(scriptPath);
-    if (result.exitCode == 0) {
-        Require(script.starts_with("Const ADS_PROPERTY_CLEAR = 1\r\n") && script.ends_with("\r\n"),
-                "a written script is whole");
-        CheckDnReport(result.error, list);
+    velmora::UserTable table;
+    const bool importsUsers = ImportsUsers(list, table);
+    Require((result.exitCode == 0) == importsUsers, "a run succeeds exactly when the list gives users");
+    if (importsUsers) {
+        Require(script == ScriptInMemory(table, style), "the written script is the one built in memory");
+        CheckDnReport(result.error, table);
     } else {
         Require(result.exitCode == 1, "a list that exists fails with 1 at most");
         Require(script == kEarlierScript, "a failed run leaves the earlier script");

@@ -1,8 +1,8 @@
 // import_write_fuzzer: the input is the bytes of a user list, in any
 // encoding. Its first line goes through the field tokenizer on its own; then
 // the whole list is imported into a fresh user table and, unless the import
-// refuses it, the update script written from that table is checked against
-// the table's cells. Everything happens in memory.
+// refuses it, the update script written from that table, in both styles, is
+// checked against the table's cells. Everything happens in memory.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,11 +29,14 @@ void CheckImportThenWrite(std::string_view list)
     } catch (const rtl::Error&) {
         return;  // no text, a broken encoding, or a one-line list whose header cannot be fixed
     }
-    std::string script;
-    rtl::TextWriter writer(script);
-    velmora::WriteUpdateScript(table, writer, velmora::ScriptStyle::kStopAtFirstError);
-    writer.Close();
-    fuzz::CheckUpdateScript(script, table);
+    for (const velmora::ScriptStyle style :
+         {velmora::ScriptStyle::kStopAtFirstError, velmora::ScriptStyle::kContinueOnError}) {
+        std::string script;
+        rtl::TextWriter writer(script);
+        velmora::WriteUpdateScript(table, writer, style);
+        writer.Close();
+        fuzz::CheckUpdateScript(script, table, style);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "script_check.h"
 
 #include <array>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "require.h"
 #include "rtl/ansi_code_page.h"
@@ -164,6 +166,17 @@ public:
         Require(actual_ == expected_, "the template's text outside the strings, the row's cells inside them");
     }
     bool AtEnd() const { return rest_.empty(); }
+    // The text up to and including `marker`, taken off the lines to check.
+    std::string_view TakeThrough(std::string_view marker)
+    {
+        const std::size_t at = rest_.find(marker);
+        Require(at != std::string_view::npos, "the carry-on script's head ends in On Error Resume Next");
+        const std::string_view taken = rest_.substr(0, at + marker.size());
+        rest_.remove_prefix(taken.size());
+        return taken;
+    }
+    // What is left, all taken.
+    std::string_view TakeRest() { return std::exchange(rest_, std::string_view()); }
 
 private:
     std::string_view rest_;
@@ -172,18 +185,25 @@ private:
     std::string actual_;
 };
 
-void CheckBlock(ScriptLines& lines, const velmora::UserTable::RowCells& cells)
+// The block of the row on line `listLine` of the list.
+void CheckBlock(ScriptLines& lines, const velmora::UserTable::RowCells& cells, int listLine, bool carriesOn)
 {
     const auto expect = [&] { return ExpectedLine(lines.Expected()); };
+    // A step that changes the user runs only while none before it failed.
+    const auto step = [&] { return expect().Text(carriesOn ? "If Err.Number = 0 Then " : ""); };
     // Set from the cell when it has text, cleared otherwise.
     const auto putOrClear = [&](std::string_view setName, std::string_view clearName, std::string_view value) {
         if (value.empty())
-            expect().Text("objUser.PutEx ADS_PROPERTY_CLEAR, ").String(clearName).Text(", 0");
+            step().Text("objUser.PutEx ADS_PROPERTY_CLEAR, ").String(clearName).Text(", 0");
         else
-            expect().Text("objUser.Put ").String(setName).Text(", ").String(value);
+            step().Text("objUser.Put ").String(setName).Text(", ").String(value);
         lines.Check();
     };
 
+    if (carriesOn) {
+        expect().Text("Set objUser = Nothing");
+        lines.Check();
+    }
     expect().Text("Set objUser = GetObject(").BindPath(cells[8]).Text(")");
     lines.Check();
     std::string name(cells[1]);
@@ -191,30 +211,50 @@ void CheckBlock(ScriptLines& lines, const velmora::UserTable::RowCells& cells)
     expect().Text("wscript.echo ").String(name);
     lines.Check();
     putOrClear("givenName", "givenname", cells[1]);
-    expect().Text("objUser.Put ").String("sn").Text(", ").String(cells[0]);
+    step().Text("objUser.Put ").String("sn").Text(", ").String(cells[0]);
     lines.Check();
     putOrClear("title", "title", cells[2]);
     putOrClear("Department", "department", cells[3]);
     putOrClear("telephoneNumber", "TelephoneNumber", cells[4]);
     putOrClear("mobile", "mobile", cells[5]);
     putOrClear("facsimileTelephoneNumber", "facsimileTelephoneNumber", cells[6]);
-    expect().Text("objUser.SetInfo");
+    step().Text("objUser.SetInfo");
     lines.Check();
+    if (carriesOn) {
+        expect().Text("EndUser " + std::to_string(listLine) + ", ").String(cells[8]);
+        lines.Check();
+    }
     expect();
     lines.Check();
 }
 
+// Requires `text` to be what it was the first time for this `part`.
+void RequireUnchanging(std::optional<std::string>& part, std::string_view text, const char* property)
+{
+    if (!part) part = text;
+    Require(*part == text, property);
+}
+
 }  // namespace
 
-void CheckUpdateScript(std::string_view script, const velmora::UserTable& table)
+void CheckUpdateScript(std::string_view script, const velmora::UserTable& table, velmora::ScriptStyle style)
 {
+    static std::optional<std::string> carryOnHead;
+    static std::optional<std::string> carryOnTail;
+    const bool carriesOn = style == velmora::ScriptStyle::kContinueOnError;
     AnsiPieces ansi;
     Utf8Pieces utf8;
     StringPieces& pieces = table.Encoding() == rtl::TextEncoding::kUtf8 ? static_cast<StringPieces&>(utf8) : ansi;
     ScriptLines lines(script, pieces);
     ExpectedLine(lines.Expected()).Text("Const ADS_PROPERTY_CLEAR = 1");
     lines.Check();
-    for (int row = 1; row < table.RowCount(); ++row) CheckBlock(lines, table.Row(row));
+    if (carriesOn)
+        RequireUnchanging(carryOnHead, lines.TakeThrough("\r\nOn Error Resume Next\r\n\r\n"),
+                          "the carry-on script's head is the same for every table");
+    // The header is line 1 of the list, row r is line r + 1.
+    for (int row = 1; row < table.RowCount(); ++row) CheckBlock(lines, table.Row(row), row + 1, carriesOn);
+    if (carriesOn)
+        RequireUnchanging(carryOnTail, lines.TakeRest(), "the carry-on script's tail is the same for every table");
     Require(lines.AtEnd(), "the constant line and eleven lines per user");
 }
 

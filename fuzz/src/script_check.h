@@ -2,15 +2,20 @@
 
 #include <string_view>
 
+#include "velmora/update_script_writer.h"
 #include "velmora/user_table.h"
 
 namespace fuzz {
 
-// Checks that `script` is the update script for `table`: the constant line
-// and then eleven lines for each row after the header, every one ending in
-// CR LF and, read as VBScript, holding exactly the template's text outside
-// its string expressions and the row's cells inside them. From UTF-8 cells,
-// a character the ANSI code page lacks is a ChrW, any other is its byte.
-void CheckUpdateScript(std::string_view script, const velmora::UserTable& table);
+// Checks that `script` is the update script for `table` in `style`: the
+// constant line and then eleven lines for each row after the header, every
+// one ending in CR LF and, read as VBScript, holding exactly the template's
+// text outside its string expressions and the row's cells inside them. From
+// UTF-8 cells, a character the ANSI code page lacks is a ChrW, any other is
+// its byte. The script that carries on past errors guards every step of a
+// user and ends the user's block with its list line and distinguished name;
+// its head (up to "On Error Resume Next" and a blank line) and its tail are
+// the same for every table (what they do, the engine tests judge).
+void CheckUpdateScript(std::string_view script, const velmora::UserTable& table, velmora::ScriptStyle style);
 
 }  // namespace fuzz

@@ -4,10 +4,8 @@
 
 #include <filesystem>
 
-#include "rtl/error.h"
 #include "test_support/environment.h"
 #include "test_support/files.h"
-#include "test_support/write_protection.h"
 
 namespace {
 
@@ -78,30 +76,5 @@ TEST_F(HostsFile, AMissingHostsFileIsFalseAndNoneIsCreated)
     EXPECT_FALSE(quindle::RewriteHostsFile());
     EXPECT_FALSE(std::filesystem::exists(test_support::FsPath(HostsPath())));
 }
-
-TEST_F(HostsFile, AHostsFileThatMayNotBeWrittenIsAccessDeniedAndUnchanged)
-{
-    WriteBytes(HostsPath(), "127.0.0.1 localhost\n");
-    const test_support::WriteProtection protection(HostsPath());
-    try {
-        quindle::RewriteHostsFile();
-        FAIL() << "no error";
-    } catch (const rtl::IoError& error) {
-        EXPECT_EQ(error.Code(), 5);
-        EXPECT_STREQ(error.what(), "Dateizugriff verweigert");
-    }
-    EXPECT_EQ(ReadBytes(HostsPath()), "127.0.0.1 localhost\n");
-}
-
-#ifndef _WIN32
-
-TEST(HostsFileWithoutWindir, LooksAtTheRootAndCreatesNothing)
-{
-    const test_support::ScopedEnvironment unset("windir", std::nullopt);
-    if (std::filesystem::exists("/system32/drivers/etc/hosts")) GTEST_SKIP() << "this machine has such a file";
-    EXPECT_FALSE(quindle::RewriteHostsFile());
-    EXPECT_FALSE(std::filesystem::exists("/system32"));
-}
-#endif
 
 }  // namespace

@@ -51,4 +51,9 @@ ScopedEnvironment::~ScopedEnvironment()
     Set(name_, previous_);
 }
 
+bool InContinuousIntegration()
+{
+    return Get("CI") == "true";
+}
+
 }  // namespace test_support

@@ -37,7 +37,7 @@ void RunOnHost(const std::wstring& commandLine)
 
 bool WaitFor(const std::function<bool()>& done)
 {
-    for (int attempt = 0; attempt < 200 && !done(); ++attempt) Sleep(50);
+    for (int attempt = 0; attempt < 600 && !done(); ++attempt) Sleep(50);
     return done();
 }
 

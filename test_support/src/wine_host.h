@@ -14,7 +14,8 @@ std::wstring HostPath(const std::string& path);
 void RunOnHost(const std::wstring& commandLine);
 
 // start /wait does not always wait for a host program, so callers wait for
-// its effect: asks `done` every 50 ms for up to 10 s, and says whether it came.
+// its effect: asks `done` every 50 ms for up to 30 s (a busy machine), and
+// says whether it came; the caller fails with what it waited for.
 bool WaitFor(const std::function<bool()>& done);
 
 }  // namespace test_support

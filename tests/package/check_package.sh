@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# check_package.sh CPACK CMAKE BUILD_DIR PACKAGE WINE_RUN PREFIX VERSION_CHECK EXAMPLES WORK [EXE VERSION DESCRIPTION]...
+# check_package.sh CPACK CMAKE BUILD_DIR PACKAGE WINE_RUN PREFIX VERSION_CHECK WORK [EXE VERSION DESCRIPTION]...
 # The release package as an administrator gets it: builds PACKAGE.zip from
-# the build in BUILD_DIR, unpacks it into WORK and checks that it holds the
-# programs, LIESMICH.txt and every example list, that each program carries
+# the build in BUILD_DIR, unpacks it into WORK and checks that it holds, in
+# the one folder PACKAGE and nothing beside it, exactly the programs,
+# LIESMICH.txt and the example lists named below, that each program carries
 # its version resource, and that velmora-cli.exe starts under Wine.
 set -euo pipefail
 . "$(dirname "$0")/../wine/lib.sh"
-cpack=$1 cmake=$2 build=$3 package=$4 wine_run=$5 prefix=$6 version_check=$7 examples=$8 work=$9
-shift 9
+cpack=$1 cmake=$2 build=$3 package=$4 wine_run=$5 prefix=$6 version_check=$7 work=$8
+shift 8
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -16,12 +17,18 @@ mkdir -p "$work"
 (cd "$work" && "$cmake" -E tar xf "$package.zip")
 root="$work/$package"
 
-expected=$({
-    printf '%s\n' LIESMICH.txt
-    for ((i = 1; i <= $#; i += 3)); do echo "${!i}"; done
-    for list in "$examples"/*.csv; do echo "Beispiele/$(basename "$list")"; done
-} | LC_ALL=C sort)
-actual=$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+# Spelled out, not derived from the build's own lists, so that a renamed
+# program or a lost example shows here.
+expected='Beispiele
+Beispiele/benutzer-utf8.csv
+Beispiele/benutzer.csv
+LIESMICH.txt
+Quindle.exe
+Velmora.exe
+velmora-cli.exe'
+outside=$("$cmake" -E tar tf "$work/$package.zip" | grep -v "^$package/" || true)
+[ -z "$outside" ] || fail "Paket enthält Einträge außerhalb des Ordners $package:"$'\n'"$outside"
+actual=$(cd "$root" && find . -mindepth 1 | sed 's|^\./||' | LC_ALL=C sort)
 [ "$actual" = "$expected" ] || fail "Paketinhalt weicht ab:"$'\n'"$actual"$'\n'"erwartet:"$'\n'"$expected"
 
 readme="$root/LIESMICH.txt"

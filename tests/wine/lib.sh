@@ -7,6 +7,26 @@ fail() {
     exit 1
 }
 
+# poll SECONDS COMMAND [ARGS...]: true as soon as COMMAND succeeds, asked
+# every 0.1 s; false when it has not within SECONDS.
+poll() {
+    local seconds=$1
+    shift
+    for _ in $(seq $((seconds * 10))); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    "$@"
+}
+
+# wait_until SECONDS MESSAGE COMMAND [ARGS...]: waits for COMMAND to succeed,
+# and fails the test with MESSAGE when it has not within SECONDS.
+wait_until() {
+    local seconds=$1 message=$2
+    shift 2
+    poll "$seconds" "$@" || fail "$message (nach $seconds s)"
+}
+
 # stop_wine_on_exit PREFIX: whatever happens, the test leaves no program of
 # the prefix running (it would keep the test's output open).
 stop_wine_on_exit() {
@@ -55,14 +75,18 @@ button_point() {
     fail "keine Schaltfläche \"$4\" zu sehen"
 }
 
+# window_shown NAME: true when a visible window is titled exactly NAME.
+window_shown() {
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
+}
+
 # click_until_window WINDOW X Y NAME: clicks into the window WINDOW until a
 # window NAME shows (a busy machine may let a first click arrive before the
 # window takes input).
 click_until_window() {
     for _ in $(seq 30); do
         click "$1" "$2" "$3"
-        sleep 1
-        xdotool search --onlyvisible --name "^$4\$" >/dev/null 2>&1 && return 0
+        poll 1 window_shown "$4" && return 0
     done
     fail "kein Fenster \"$4\" nach dem Klick"
 }
@@ -97,11 +121,7 @@ wait_for_exit() {
     return 1
 }
 
-# wait_for_file FILE SECONDS
-wait_for_file() {
-    for _ in $(seq $(($2 * 4))); do
-        [ -s "$1" ] && { sleep 0.5; return 0; }
-        sleep 0.25
-    done
-    fail "$1 wurde nicht geschrieben"
+# same_file A B: true when both files exist and hold the same bytes.
+same_file() {
+    cmp -s "$1" "$2"
 }

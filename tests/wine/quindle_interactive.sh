@@ -16,18 +16,20 @@ printf '# vorher\r\n' >"$hosts"
 pid=$!
 window="Änderungen der Hosts"  # the window's title; lib.sh looks it up for every step
 wait_for_window "$window" >/dev/null
-sleep 1
+# The window is laid out once its buttons are to be found on screen.
+ok_button=$(button_point "$wine_run" "$prefix" "$button_point_exe" OK)
 screenshot "$window" "$screenshots/quindle-start.png"
 cmp -s "$hosts" <(printf '# vorher\r\n') || fail "Hosts-Datei vor OK verändert"
 
-ok_button=$(button_point "$wine_run" "$prefix" "$button_point_exe" OK)
 click_until_window "$window" $ok_button Quindle  # until the confirmation shows
-close_message_box Quindle
-sleep 1
+# The file is written before the confirmation shows.
 cmp "$hosts" "$expected" || fail "Hosts-Datei weicht ab"
+close_message_box Quindle
+wait_until 30 "Bestätigung nicht geschlossen" eval '! window_shown Quindle'
+# "Abbrechen" turns into "Schliessen" as the window shows the new file.
+close_button=$(button_point "$wine_run" "$prefix" "$button_point_exe" Schliessen)
 screenshot "$window" "$screenshots/quindle-changed.png"
 
-close_button=$(button_point "$wine_run" "$prefix" "$button_point_exe" Schliessen)
 click "$window" $close_button
 wait_for_exit "$pid" 30 || { kill "$pid"; fail "Schliessen hat das Programm nicht beendet"; }
 echo "quindle: OK geschrieben, bestätigt, Schliessen beendet"

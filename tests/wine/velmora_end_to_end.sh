@@ -20,15 +20,14 @@ wait_for_window Velmora >/dev/null
 read_button=$(button_point "$wine_run" "$prefix" "$button_point_exe" Einlesen)
 script_button=$(button_point "$wine_run" "$prefix" "$button_point_exe" Skript)
 # A busy machine may let a click arrive before the window takes input, so
-# press both buttons again until the script is there.
+# press both buttons again until the script is there. It is put in its place
+# whole, so once it is there it is complete.
 for _ in $(seq 30); do
     click Velmora $read_button
-    sleep 0.5
     click Velmora $script_button
-    sleep 0.5
-    [ -s "$transfer/velmora.vbs" ] && break
+    poll 1 test -s "$transfer/velmora.vbs" && break
 done
-wait_for_file "$transfer/velmora.vbs" 10
+[ -s "$transfer/velmora.vbs" ] || fail "Velmora hat kein Skript geschrieben"
 screenshot Velmora "$screenshots/velmora-imported.png"
 close_window Velmora
 wait_for_exit "$pid" 30 || { kill "$pid"; fail "Velmora ließ sich nicht schließen"; }

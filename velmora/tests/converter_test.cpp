@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -45,15 +47,6 @@ TEST_F(Converter, WritesTheScriptAndReportsTheUserBlocks)
     EXPECT_NE(script.find("wscript.echo \"b B\"\r\n"), std::string::npos);
 }
 
-TEST_F(Converter, AMissingListIsExit2AndWritesNothing)
-{
-    const velmora::ConverterResult result = Run({list_, script_});
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.error, "Benutzerliste nicht gefunden: " + list_ + "\n");
-    EXPECT_EQ(result.output, "");
-    EXPECT_FALSE(std::filesystem::exists(test_support::FsPath(script_)));
-}
-
 TEST_F(Converter, TheSwitchAnywhereWritesTheScriptThatCarriesOnPastErrors)
 {
     WriteBytes(list_, "Name;Vorname\r\nA;a\r\nB;b\r\n");
@@ -72,19 +65,6 @@ TEST_F(Converter, TheSwitchAnywhereWritesTheScriptThatCarriesOnPastErrors)
     // Without it the script is the window's.
     Run({list_, script_});
     EXPECT_EQ(ReadBytes(script_).find("On Error"), std::string::npos);
-}
-
-TEST_F(Converter, AListWithoutUsersIsExit1AndLeavesTheEarlierScript)
-{
-    WriteBytes(script_, "earlier\r\n");
-    for (const std::string_view list : {"", "\x1a", "\x1a" "A;a\r\n", "Name;Vorname\r\n", "Name;Vorname\r\n\x1a\r\n"}) {
-        WriteBytes(list_, list);
-        const velmora::ConverterResult result = Run({list_, script_});
-        EXPECT_EQ(result.exitCode, 1) << list;
-        EXPECT_EQ(result.output, "");
-        EXPECT_EQ(result.error, "Die Benutzerliste enthält keine Benutzer.\n");
-    }
-    EXPECT_EQ(ReadBytes(script_), "earlier\r\n");
 }
 
 // Rows without a distinguished name are written, and named by their line.
@@ -132,15 +112,6 @@ INSTANTIATE_TEST_SUITE_P(
                     MissingDnCase{"OneMore", 21, NamedLines(3, 22) + "und 1 weitere Zeile ohne DN\n"},
                     MissingDnCase{"FiveMore", 25, NamedLines(3, 22) + "und 5 weitere Zeilen ohne DN\n"}),
     [](const auto& test) { return test.param.name; });
-
-TEST_F(Converter, AScriptThatCannotBeWrittenIsExit1)
-{
-    WriteBytes(list_, "Name\r\nA\r\n");
-    std::filesystem::create_directory(test_support::FsPath(script_));
-    const velmora::ConverterResult result = Run({list_, script_});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.error, "Dateizugriff verweigert.\n");
-}
 
 #ifdef _WIN32
 // The path in 8.3 names, as old programs pass it on.
@@ -203,7 +174,7 @@ TEST_F(Converter, AnotherFileWithTheSameContentMayBeReplaced)
     EXPECT_TRUE(ReadBytes(script_).starts_with("Const ADS_PROPERTY_CLEAR = 1\r\n"));
 }
 
-TEST_F(Converter, UsageTextOnRequestOrOnBadUsage)
+TEST_F(Converter, UsageTextOnRequest)
 {
     const velmora::ConverterResult help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
@@ -214,14 +185,6 @@ TEST_F(Converter, UsageTextOnRequestOrOnBadUsage)
               std::string::npos)
         << help.output;
 
-    for (const auto& parameters : {std::vector<std::string>{"a", "b", "c"}, std::vector<std::string>{"-x"},
-                                   std::vector<std::string>{"--weiter-bei-fehlern", "a", "b", "c"},
-                                   std::vector<std::string>{"--weiter-bei-fehler", "a"}}) {
-        const velmora::ConverterResult bad = Run(parameters);
-        EXPECT_EQ(bad.exitCode, 2);
-        EXPECT_EQ(bad.output, "");
-        EXPECT_EQ(bad.error, help.output);
-    }
 }
 
 #ifndef _WIN32
@@ -240,17 +203,103 @@ TEST_F(Converter, UsesTheWindowsDefaultPathsForWhatIsOmitted)
 }
 #endif
 
-}  // namespace
+// Every refusal: the exit code, the one message on standard error, nothing on
+// standard output, the list unchanged, and what stood at the script's path is
+// still there as it was (or nothing, when nothing was).
+enum class ScriptBefore { kNone, kEarlier, kFolder };
 
-namespace {
+struct RefusalCase {
+    const char* name;
+    std::optional<std::string> list;      // the user list's bytes; none: no list under its path
+    ScriptBefore script;
+    std::vector<std::string> parameters;  // "{list}" and "{script}" stand for the paths
+    int exitCode;
+    std::string error;                    // "{list}", "{script}" and "{usage}" filled in
+};
 
-TEST_F(Converter, AFileThatIsNoTextListIsExit1AndWritesNoScript)
+void PrintTo(const RefusalCase& refusal, std::ostream* out)
 {
-    WriteBytes(list_, std::string("PK\x03\x04\0\0\0\0", 8));
-    const velmora::ConverterResult result = Run({list_, script_});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.error, "Die Datei ist keine Textdatei: " + list_ + ".\n");
-    EXPECT_FALSE(std::filesystem::exists(test_support::FsPath(script_)));
+    *out << refusal.name;
 }
+
+std::string Replaced(std::string text, std::string_view placeholder, const std::string& value)
+{
+    for (std::size_t at = 0; (at = text.find(placeholder, at)) != std::string::npos; at += value.size())
+        text.replace(at, placeholder.size(), value);
+    return text;
+}
+
+class ConverterRefusal : public Converter, public testing::WithParamInterface<RefusalCase> {
+protected:
+    std::string Filled(std::string text, const std::string& usage = {}) const
+    {
+        return Replaced(Replaced(Replaced(std::move(text), "{list}", list_), "{script}", script_), "{usage}", usage);
+    }
+};
+
+constexpr std::string_view kEarlierScript = "earlier\r\n";
+
+TEST_P(ConverterRefusal, ExitsWithItsCodeAndMessageAndLeavesTheScriptPathAsItWas)
+{
+    const RefusalCase& refusal = GetParam();
+    if (refusal.list) WriteBytes(list_, *refusal.list);
+    if (refusal.script == ScriptBefore::kEarlier) WriteBytes(script_, kEarlierScript);
+    if (refusal.script == ScriptBefore::kFolder) std::filesystem::create_directory(test_support::FsPath(script_));
+    std::vector<std::string> parameters;
+    for (const std::string& parameter : refusal.parameters) parameters.push_back(Filled(parameter));
+    const std::string usage = Run({"--help"}).output;
+
+    const velmora::ConverterResult result = Run(parameters);
+
+    EXPECT_EQ(result.exitCode, refusal.exitCode);
+    EXPECT_EQ(result.error, Filled(refusal.error, usage));
+    EXPECT_EQ(result.output, "");
+    if (refusal.list) {
+        EXPECT_EQ(ReadBytes(list_), *refusal.list);
+    }
+    const std::filesystem::path script = test_support::FsPath(script_);
+    switch (refusal.script) {
+    case ScriptBefore::kNone: EXPECT_FALSE(std::filesystem::exists(script)); break;
+    case ScriptBefore::kEarlier: EXPECT_EQ(ReadBytes(script_), kEarlierScript); break;
+    case ScriptBefore::kFolder: EXPECT_TRUE(std::filesystem::is_directory(script)); break;
+    }
+    EXPECT_EQ(Names(dir_).size(), static_cast<std::size_t>(refusal.list.has_value()) +
+                                      static_cast<std::size_t>(refusal.script != ScriptBefore::kNone))
+        << "something left beside the list and the script";
+}
+
+const std::vector<std::string> kListAndScript = {"{list}", "{script}"};
+constexpr const char* kNoUsers = "Die Benutzerliste enthält keine Benutzer.\n";
+constexpr const char* kUsers = "Name;Vorname\r\nA;a\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConverterRefusal,
+    testing::Values(
+        RefusalCase{"MissingList", std::nullopt, ScriptBefore::kNone, kListAndScript, 2,
+                    "Benutzerliste nicht gefunden: {list}\n"},
+        RefusalCase{"MissingListEarlierScript", std::nullopt, ScriptBefore::kEarlier, kListAndScript, 2,
+                    "Benutzerliste nicht gefunden: {list}\n"},
+        RefusalCase{"EmptyList", "", ScriptBefore::kEarlier, kListAndScript, 1, kNoUsers},
+        RefusalCase{"OnlyCtrlZ", "\x1a", ScriptBefore::kEarlier, kListAndScript, 1, kNoUsers},
+        RefusalCase{"CtrlZBeforeTheUsers", "\x1a" "A;a\r\n", ScriptBefore::kEarlier, kListAndScript, 1,
+                    kNoUsers},
+        RefusalCase{"HeaderOnly", "Name;Vorname\r\n", ScriptBefore::kEarlier, kListAndScript, 1, kNoUsers},
+        RefusalCase{"HeaderThenCtrlZ", "Name;Vorname\r\n\x1a\r\n", ScriptBefore::kEarlier, kListAndScript, 1,
+                    kNoUsers},
+        RefusalCase{"NoTextFile", std::string("PK\x03\x04\0\0\0\0", 8), ScriptBefore::kNone, kListAndScript, 1,
+                    "Die Datei ist keine Textdatei: {list}.\n"},
+        RefusalCase{"NoTextFileEarlierScript", std::string("PK\x03\x04\0\0\0\0", 8), ScriptBefore::kEarlier,
+                    kListAndScript, 1, "Die Datei ist keine Textdatei: {list}.\n"},
+        RefusalCase{"ScriptIsAFolder", kUsers, ScriptBefore::kFolder, kListAndScript, 1,
+                    "Dateizugriff verweigert.\n"},
+        RefusalCase{"ScriptIsTheList", kUsers, ScriptBefore::kNone, {"{list}", "{list}"}, 2,
+                    "Das Skript würde die Benutzerliste überschreiben: {list}\n"},
+        RefusalCase{"ThreePaths", kUsers, ScriptBefore::kEarlier, {"{list}", "{script}", "c"}, 2, "{usage}"},
+        RefusalCase{"UnknownSwitch", kUsers, ScriptBefore::kEarlier, {"-x"}, 2, "{usage}"},
+        RefusalCase{"SwitchAndThreePaths", kUsers, ScriptBefore::kEarlier,
+                    {"--weiter-bei-fehlern", "{list}", "{script}", "c"}, 2, "{usage}"},
+        RefusalCase{"MisspelledSwitch", kUsers, ScriptBefore::kEarlier, {"--weiter-bei-fehler", "{list}"}, 2,
+                    "{usage}"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

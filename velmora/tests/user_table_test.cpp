@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "rtl/error.h"
 
 namespace {
+
+// Its rows are views into its own text: a copy, or a moved table whose text
+// was short enough to live inside the string, read bytes that are gone.
+static_assert(!std::is_copy_constructible_v<velmora::UserTable> && !std::is_move_constructible_v<velmora::UserTable>);
 
 constexpr const char* kFixedRowsRefusal = "Die Anzahl fester Zeilen muß kleiner als die Zeilenanzahl sein";
 

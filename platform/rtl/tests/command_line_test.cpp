@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using Parameters = std::vector<std::string>;
@@ -35,11 +38,15 @@ TEST(CommandLine, CountsParametersAfterTheProgramAndReadsEmptyOutsideThem)
     EXPECT_EQ(rtl::CommandLine({}).Count(), 0);
 }
 
-TEST(CommandLine, CurrentNamesThisProgramFirst)
+TEST(CommandLine, CurrentNamesThisProgramFirstThenTheParametersItWasGiven)
 {
+    // The parameters as main() received them, kept by the test framework
+    // (natively CTest passes each case's filter; under Wine there are none).
+    const std::vector<std::string> argv = testing::internal::GetArgvs();
     const rtl::CommandLine& current = rtl::CommandLine::Current();
-    EXPECT_GE(current.Count(), 0);
     EXPECT_NE(current.At(0).find("rtl_tests"), std::string::npos) << current.At(0);
+    ASSERT_EQ(current.Count() + 1, static_cast<int>(argv.size()));
+    for (int i = 1; i <= current.Count(); ++i) EXPECT_EQ(current.At(i), argv[static_cast<std::size_t>(i)]) << i;
 }
 
 }  // namespace

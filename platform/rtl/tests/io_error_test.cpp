@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -7,13 +8,11 @@
 #include "rtl/error.h"
 #include "rtl/text_file.h"
 #include "test_support/files.h"
-#include "test_support/write_protection.h"
 
 namespace {
 
 using test_support::ReadBytes;
 using test_support::TempDir;
-using test_support::WriteBytes;
 
 int ErrorCodeOf(const std::function<void()>& action)
 {
@@ -51,51 +50,31 @@ TEST(IoErrors, OpeningAMissingFileIs2)
     EXPECT_EQ(ErrorCodeOf([&] { rtl::ReadText(dir.Path("missing.csv")); }), 2);
 }
 
-TEST(IoErrors, AMissingFolderOrEmptyNameIs3)
+// Writing: replace_mode_test.cpp, for both ways of replacing a file.
+TEST(IoErrors, ReadingAMissingFolderOrEmptyNameIs3)
 {
     TempDir dir;
-    const std::string inMissingFolder = dir.Path("no-such-folder/file.txt");
-    EXPECT_EQ(ErrorCodeOf([&] { rtl::ReadText(inMissingFolder); }), 3);
-    EXPECT_EQ(ErrorCodeOf([&] { rtl::TextWriter writer(inMissingFolder); }), 3);
-    EXPECT_EQ(ErrorCodeOf([&] { rtl::TextWriter writer(""); }), 3);
+    EXPECT_EQ(ErrorCodeOf([&] { rtl::ReadText(dir.Path("no-such-folder/file.txt")); }), 3);
+    EXPECT_EQ(ErrorCodeOf([&] { rtl::ReadText(""); }), 3);
 }
 
-TEST(IoErrors, AFolderOpenedAsAFileIs5)
+TEST(IoErrors, ReadingAFolderIs5)
 {
     TempDir dir;
     const std::string folder = dir.Path("folder");
     std::filesystem::create_directory(test_support::FsPath(folder));
     EXPECT_EQ(ErrorCodeOf([&] { rtl::ReadText(folder); }), 5);
-    EXPECT_EQ(ErrorCodeOf([&] { rtl::TextWriter writer(folder); }), 5);
-}
-
-TEST(IoErrors, AFileThatMayNotBeChangedIs5AndKeepsItsContent)
-{
-    TempDir dir;
-    const std::string path = dir.Path("protected.txt");
-    WriteBytes(path, "keep me\r\n");
-    {
-        test_support::WriteProtection protection(path);
-        EXPECT_EQ(ErrorCodeOf([&] { rtl::TextWriter writer(path); }), 5);
-    }
-    EXPECT_EQ(ReadBytes(path), "keep me\r\n");
 }
 
 #ifndef _WIN32
-
-TEST(IoErrors, AFullDiskIs101WhenTheOutputIsWritten)
-{
-    // /dev/full accepts the open and refuses every write with "no space".
-    rtl::TextWriter writer("/dev/full");
-    writer.WriteLine("data");
-    EXPECT_EQ(ErrorCodeOf([&] { writer.Close(); }), 101);
-}
-
-TEST(IoErrors, BackslashesSeparateFoldersHere)
+TEST(IoErrors, BackslashesSeparateFoldersHereAndALeadingOneIsTheRoot)
 {
     TempDir dir;
     std::filesystem::create_directory(test_support::FsPath(dir.Path("sub")));
-    const std::string windowsForm = dir.Path("sub") + "\\file.txt";
+    std::string backslashed = dir.Path("sub/file.txt");  // an absolute path: "\\tmp\\...\\sub\\file.txt"
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+    const std::string& windowsForm = backslashed;  // a modifiable string would pick the writer into memory
+    ASSERT_TRUE(windowsForm.starts_with('\\'));
     rtl::TextWriter writer(windowsForm);
     writer.WriteLine("x");
     writer.Close();

@@ -1,5 +1,7 @@
 // TextWriter with ReplaceMode::kAllOrNothing: the earlier file stays as it
-// was until the new one is complete, and nothing else is left behind.
+// was until the new one is complete, and nothing else is left behind. Also
+// the one home of what makes writing fail (a full disk, a write-protected
+// file, a folder or no name as target), for both ways of replacing a file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,8 +11,15 @@
 #include "rtl/error.h"
 #include "rtl/text_file.h"
 #include "test_support/files.h"
+#include "test_support/precondition.h"
 #include "test_support/small_volume.h"
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include <memory>
+
+#include "rtl/wide_text.h"
+#else
 #include "test_support/read_only_file.h"
 #endif
 #include "test_support/write_protection.h"
@@ -93,12 +102,15 @@ TEST_F(AllOrNothingWriter, ALeftOverFileOfTheSameNameIsNotTouched)
     EXPECT_EQ(Names(dir_.Root()), (std::set<std::string>{"velmora.vbs", "velmora.vbs.tmp"}));
 }
 
+// The one home of the full disk: the script writer, the converter and the
+// window all write through here.
 TEST_F(AllOrNothingWriter, AFullDiskKeepsTheEarlierFileWhereWritingInPlaceLosesIt)
 {
     const std::string volume = dir_.Path("klein");
     fs::create_directory(FsPath(volume));
     const test_support::SmallVolume small(volume, 64 * 1024);
-    if (!small.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    REQUIRE_PRECONDITION(small.Mounted(),
+                         "no small tmpfs on " << volume << " (mounting one needs root; under Wine the host mounts it)");
     const std::string script = volume + "/velmora.vbs";
     const std::string tooLarge(100'000, 'x');
 
@@ -112,29 +124,68 @@ TEST_F(AllOrNothingWriter, AFullDiskKeepsTheEarlierFileWhereWritingInPlaceLosesI
     EXPECT_NE(ReadBytes(script), kEarlier);
 }
 
-TEST_F(AllOrNothingWriter, AFileThatMayNotBeChangedIsRefusedAndKept)
+constexpr ReplaceMode kBothModes[] = {ReplaceMode::kInPlace, ReplaceMode::kAllOrNothing};
+
+// The one home of the write-protected target (the hosts file is written in
+// place, the script all or nothing).
+TEST_F(AllOrNothingWriter, AFileThatMayNotBeChangedIsRefusedAndKeptInBothModes)
 {
     WriteBytes(path_, kEarlier);
-    {
-        const test_support::WriteProtection protection(path_);
-        EXPECT_EQ(Replace(path_, "neu"), rtl::io_code::kAccessDenied);
+    for (const ReplaceMode mode : kBothModes) {
+        {
+            const test_support::WriteProtection protection(path_);
+            EXPECT_EQ(Replace(path_, "neu", mode), rtl::io_code::kAccessDenied) << static_cast<int>(mode);
+        }
+        EXPECT_EQ(ReadBytes(path_), kEarlier) << static_cast<int>(mode);
+        EXPECT_EQ(Names(dir_.Root()), std::set<std::string>{"velmora.vbs"}) << static_cast<int>(mode);
     }
-    EXPECT_EQ(ReadBytes(path_), kEarlier);
-    EXPECT_EQ(Names(dir_.Root()), std::set<std::string>{"velmora.vbs"});
 }
 
-TEST_F(AllOrNothingWriter, FailsAsInPlaceForAFolderAMissingFolderAndAnEmptyName)
+// The one home of a folder (or no file name at all) where the file should go.
+TEST_F(AllOrNothingWriter, AFolderAMissingFolderAndAnEmptyNameFailAlikeInBothModes)
 {
     fs::create_directory(FsPath(dir_.Path("ordner")));
-    for (const std::string& path : {dir_.Path("ordner"), dir_.Path("fehlt/velmora.vbs"), std::string()}) {
-        const int inPlace = Replace(path, "x", ReplaceMode::kInPlace);
-        EXPECT_NE(inPlace, 0) << path;
-        EXPECT_EQ(Replace(path, "x"), inPlace) << path;
+    const std::pair<std::string, int> table[] = {
+        {dir_.Path("ordner"), rtl::io_code::kAccessDenied},
+        {dir_.Path("fehlt/velmora.vbs"), 3},
+        {std::string(), 3},
+    };
+    for (const auto& [path, code] : table) {
+        for (const ReplaceMode mode : kBothModes)
+            EXPECT_EQ(Replace(path, "x", mode), code) << path << " " << static_cast<int>(mode);
     }
     EXPECT_EQ(Names(dir_.Root()), std::set<std::string>{"ordner"});
 }
 
 #ifdef _WIN32
+// Another program has the file open and does not let it be deleted (an
+// editor, say): the new file cannot take its place at the last step.
+TEST_F(AllOrNothingWriter, AFileHeldOpenWithoutShareDeleteIsKeptAndNothingIsLeft)
+{
+    WriteBytes(path_, kEarlier);
+    const std::unique_ptr<void, decltype(&CloseHandle)> held(
+        CreateFileW(rtl::Utf8ToWide(path_).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
+        &CloseHandle);
+    ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
+
+    EXPECT_EQ(Replace(path_, "neu"), 32);  // a sharing violation
+    EXPECT_EQ(ReadBytes(path_), kEarlier);
+    EXPECT_EQ(Names(dir_.Root()), std::set<std::string>{"velmora.vbs"});
+}
+
+TEST_F(AllOrNothingWriter, TheNewFileKeepsTheEarliersAttributes)
+{
+    WriteBytes(path_, kEarlier);
+    const std::wstring path = rtl::Utf8ToWide(path_);
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_EQ(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_HIDDEN, DWORD{FILE_ATTRIBUTE_HIDDEN});
+
+    EXPECT_EQ(Replace(path_, "neu"), 0);
+    EXPECT_EQ(ReadBytes(path_), "neu\r\n");
+    EXPECT_EQ(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_HIDDEN, DWORD{FILE_ATTRIBUTE_HIDDEN});
+}
+
 TEST_F(AllOrNothingWriter, ADeviceIsWrittenDirectly)
 {
     // Wine refuses to set the end of NUL (error 6), in place as well.
@@ -143,8 +194,11 @@ TEST_F(AllOrNothingWriter, ADeviceIsWrittenDirectly)
 #else
 TEST_F(AllOrNothingWriter, ADeviceIsWrittenDirectly)
 {
-    EXPECT_EQ(Replace("/dev/null", "x"), 0);
-    EXPECT_EQ(Replace("/dev/full", "x"), rtl::io_code::kDiskFull);
+    // /dev/full accepts the open and refuses every write with "no space".
+    for (const ReplaceMode mode : kBothModes) {
+        EXPECT_EQ(Replace("/dev/null", "x", mode), 0);
+        EXPECT_EQ(Replace("/dev/full", "x", mode), rtl::io_code::kDiskFull);
+    }
 }
 
 TEST_F(AllOrNothingWriter, AReadOnlyFileIsRefusedAndKept)

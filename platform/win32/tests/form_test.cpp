@@ -126,7 +126,9 @@ TEST_F(FormTest, ClosingTheMainFormEndsTheApplicationAndMessagesNoLongerWait)
     EXPECT_TRUE(win32_testing::PumpMessages());
 }
 
-TEST_F(FormTest, ClosingByTheWindowAfterItsTextsWereReadStillRunsClose)
+// Both programs' windows are forms of this layer and close through it: the
+// user's close box (WM_CLOSE) ends the program, also after texts were read.
+TEST_F(FormTest, ClosingByTheWindowAfterItsTextsWereReadEndsTheApplication)
 {
     form.Show();
     ASSERT_EQ(win32::WindowText(form.Handle()), "Prüfform");
@@ -137,6 +139,7 @@ TEST_F(FormTest, ClosingByTheWindowAfterItsTextsWereReadStillRunsClose)
     EXPECT_TRUE(win32::Application::Instance().Terminated());
     EXPECT_TRUE(IsWindow(form.Handle()));  // hidden by Close, not destroyed
     EXPECT_FALSE(IsWindowVisible(form.Handle()));
+    EXPECT_TRUE(win32_testing::PumpMessages());
 }
 
 TEST_F(FormTest, AControlWindowOutlivingItsObjectNoLongerReachesIt)

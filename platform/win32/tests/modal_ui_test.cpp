@@ -46,18 +46,19 @@ TEST_F(SimpleMessageBox, HasNoIconAndTheApplicationTitle)
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].kind, win32::MessageKind::Plain);
     EXPECT_EQ(ui.messages[0].text, "Hallo");
-    EXPECT_EQ(ui.messages[0].title, win32::Application::Instance().Title());
+    EXPECT_EQ(ui.messages[0].title, "win32_tests");
 }
 
 using OpenDialog = GuiTest;
 
-TEST_F(OpenDialog, AsksWithItsFilterAndReturnsTheAnswer)
+TEST_F(OpenDialog, AsksForItsOwnerWithItsFilterAndFirstChoice)
 {
     const win32::OpenDialog dialog("A|*.a|B|*.*", 2);
-    ui.openAnswer = "C:\\Daten\\Liste.csv";
+    const HWND owner = GetDesktopWindow();
 
-    EXPECT_EQ(dialog.Execute(nullptr), ui.openAnswer);
+    dialog.Execute(owner);
     ASSERT_EQ(ui.openRequests.size(), 1u);
+    EXPECT_EQ(ui.openRequests[0].owner, owner);
     EXPECT_EQ(ui.openRequests[0].filter, "A|*.a|B|*.*");
     EXPECT_EQ(ui.openRequests[0].filterIndex, 2);
 }

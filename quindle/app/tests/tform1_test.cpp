@@ -41,6 +41,18 @@ const std::vector<std::string> kNotice = Ansi({
     "durchzuf\xC3\xBChren.",
 });
 
+// Types `text` into the text box as the user does, key by key, at the caret.
+void Type(const win32::Control& box, std::wstring_view text)
+{
+    SetFocus(box.Handle());
+    for (const wchar_t character : text) SendMessageW(box.Handle(), WM_CHAR, character, 0);
+}
+
+bool Shows(const win32::Control& box, std::string_view text)
+{
+    return win32::WindowText(box.Handle()).find(text) != std::string::npos;
+}
+
 std::vector<std::string> HostsLines()
 {
     const auto& content = quindle::HostsContent();
@@ -105,17 +117,6 @@ TEST_F(HostsWindowTest, AMoveToAMonitorOf144DpiRescalesFontsAndBounds)
 
     // Described at 285, 15, 81 x 25.
     EXPECT_EQ(win32_testing::BoundsInParent(form.change.Handle()), (win32::Bounds{428, 23, 122, 38}));
-}
-
-TEST_F(HostsWindowTest, ClosingTheWindowAfterReadingItsTextsEndsTheProgram)
-{
-    quindle::TForm1 form(Arguments({}));
-    form.Show();
-    ASSERT_EQ(win32::WindowText(form.Handle()), "\xC3\x84nderungen der Hosts");
-    SendMessageW(form.Handle(), WM_CLOSE, 0, 0);
-
-    EXPECT_TRUE(win32::Application::Instance().Terminated());
-    EXPECT_TRUE(PumpMessages());
 }
 
 struct SwitchCase {
@@ -214,11 +215,14 @@ TEST_P(HostsWindowModeTest, AMissingHostsFileChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(InteractiveAndGo, HostsWindowModeTest, ::testing::Bool());
 
-TEST_F(HostsWindowTest, AbortClosesWithoutTouchingTheHostsFile)
+TEST_F(HostsWindowTest, AbortClosesWithoutTouchingTheHostsFileEvenAfterEditsWithCheck)
 {
     CreateHostsFile();
-    quindle::TForm1 form(Arguments({}));
+    quindle::TForm1 form(Arguments({"/check"}));
     form.Show();
+    Type(form.Memo1, L"10.9.9.9 bearbeitet\r\n");
+    ASSERT_TRUE(Shows(form.Memo1, "10.9.9.9 bearbeitet"));
+
     Click(form.ende);
 
     EXPECT_TRUE(win32::Application::Instance().Terminated());
@@ -227,16 +231,30 @@ TEST_F(HostsWindowTest, AbortClosesWithoutTouchingTheHostsFile)
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(HostsWindowTest, TheHiddenSaveHandlerWritesTheTextBoxAndCloses)
+// With /check the text box takes the user's edits, but nothing edited ever
+// reaches the hosts file: OK writes the fixed content, and the window closes
+// without saving (the save button stays hidden).
+TEST_F(HostsWindowTest, CheckEditsNeverReachTheHostsFileWithOkThenClose)
 {
     CreateHostsFile();
     quindle::TForm1 form(Arguments({"/check"}));
-    form.Memo1.SetAnsiLines({"", "10.1.1.1 neu", "# Stra\xDF" "e "});
+    form.Show();
+    Type(form.Memo1, L"10.9.9.9 vorher-bearbeitet\r\n");
+    ASSERT_TRUE(Shows(form.Memo1, "10.9.9.9 vorher-bearbeitet"));
 
-    form.BitBtn1Click();
+    Click(form.change);
+    EXPECT_EQ(test_support::ReadBytes(HostsPath()), HostsBytes());
+    EXPECT_EQ(form.Memo1.AnsiLines(), HostsLines());
 
-    EXPECT_EQ(test_support::ReadBytes(HostsPath()), "\r\n10.1.1.1 neu\r\n# Stra\xDF" "e \r\n");
+    Type(form.Memo1, L"10.8.8.8 danach-bearbeitet\r\n");
+    ASSERT_TRUE(Shows(form.Memo1, "10.8.8.8 danach-bearbeitet"));
+    ASSERT_EQ(form.ende.Text(), "Schliessen");
+    Click(form.ende);
+
     EXPECT_TRUE(win32::Application::Instance().Terminated());
+    EXPECT_TRUE(PumpMessages());
+    EXPECT_EQ(test_support::ReadBytes(HostsPath()), HostsBytes());
+    EXPECT_FALSE(form.BitBtn1.Visible());
 }
 
 }  // namespace

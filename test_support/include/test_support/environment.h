@@ -19,4 +19,8 @@ private:
     std::optional<std::string> previous_;
 };
 
+// True when the tests run in continuous integration (CI=true), where a
+// missing precondition is an error rather than a reason to skip.
+bool InContinuousIntegration();
+
 }  // namespace test_support

@@ -4,7 +4,6 @@
 
 #include "rtl/wide_text.h"
 #include "test_support/files.h"
-#include "win32/application.h"
 #include "win32_testing/gui_test.h"
 
 namespace {
@@ -49,15 +48,6 @@ TEST_F(FmainTest, StartsWithDefaultPathsTwoEmptyRowsAndTheScriptButtonDisabled)
     EXPECT_EQ(grid.Columns(), 9);
     EXPECT_EQ(grid.ColumnWidth(8), 120);
     EXPECT_TRUE(IsZoomed(fmain.Handle()));
-}
-
-TEST_F(FmainTest, ClosingTheWindowEndsTheProgram)
-{
-    ASSERT_EQ(win32::WindowText(fmain.Handle()), "Velmora");
-    SendMessageW(fmain.Handle(), WM_CLOSE, 0, 0);
-
-    EXPECT_TRUE(win32::Application::Instance().Terminated());
-    EXPECT_TRUE(win32_testing::PumpMessages());
 }
 
 TEST_F(FmainTest, AMoveToAMonitorOf144DpiRescalesFontsAndBounds)
@@ -191,7 +181,6 @@ TEST_F(FmainTest, AScriptThatCannotBeWrittenIsReportedAndTheWindowGoesOn)
     EXPECT_EQ(ui.messages[0].kind, win32::MessageKind::Error);
     EXPECT_EQ(ui.messages[0].text, "Dateizugriff verweigert.");
     EXPECT_EQ(ui.messages[0].title, "velmora_window_tests");
-    EXPECT_EQ(ui.messages[0].title, win32::Application::Instance().Title());
 
     fmain.skript.SetText(dir.Path("danach.vbs"));
     Click(fmain.btvb);

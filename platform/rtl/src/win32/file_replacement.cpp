@@ -30,9 +30,14 @@ ReplacementTarget InspectReplacementTarget(const std::string& path)
 {
     using Kind = ReplacementTarget::Kind;
     const std::wstring native = NativePath(path);
-    // Opened for writing, as writing in place would, but not emptied.
-    const UniqueFileHandle file = AdoptFileHandle(CreateFileW(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Opened for writing, as writing in place would, but not emptied; and for
+    // deleting, as putting the new file in its place will: a program that
+    // holds the file open without letting it be deleted refuses it here,
+    // before anything is written (Wine's ReplaceFileW would leave a file of
+    // its own behind).
+    const UniqueFileHandle file =
+        AdoptFileHandle(CreateFileW(native.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND) throw IoError(RunTimeCode(error));
@@ -47,6 +52,15 @@ void PutInPlace(const std::string& replacement, const ReplacementTarget& target)
 {
     const std::wstring from = NativePath(replacement);
     const std::wstring to = NativePath(target.path);
+    if (target.kind == ReplacementTarget::Kind::kExistingFile) {
+        // ReplaceFileW keeps them on Windows, Wine's only renames: given to
+        // the new file first, they stay either way.
+        constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        const DWORD attributes = GetFileAttributesW(to.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kKept) != 0)
+            SetFileAttributesW(from.c_str(), attributes & kKept);
+    }
     const bool done = target.kind == ReplacementTarget::Kind::kExistingFile
                           ? ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                                          nullptr)

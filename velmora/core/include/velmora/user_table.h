@@ -23,6 +23,10 @@ public:
     using RowCells = velmora::RowCells;
 
     UserTable();  // 2 empty rows, the first fixed
+    // Rows are views into the table's own text and store: a copy or a moved
+    // table would read another table's bytes.
+    UserTable(const UserTable&) = delete;
+    UserTable& operator=(const UserTable&) = delete;
 
     int RowCount() const { return static_cast<int>(rows_.size()); }
     // What the cells' bytes are: ANSI as a list held them, or UTF-8.
