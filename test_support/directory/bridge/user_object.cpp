@@ -1,7 +1,5 @@
 #include "user_object.h"
 
-#include <winldap.h>
-
 #include <array>
 
 #include "directory_testing/adsi_errors.h"

@@ -122,12 +122,11 @@ void LdapConnection::Fail(unsigned long code, std::wstring serverText) const
 
 std::wstring LdapConnection::ServerText(ldapmsg* result) const
 {
+    if (!result) return {};
     ULONG code = LDAP_SUCCESS;
     wchar_t* serverText = nullptr;
-    if (!result || ldap_parse_resultW(ldap_, result, &code, nullptr, &serverText, nullptr, nullptr, FALSE) !=
-                       LDAP_SUCCESS)
-        return {};
-    std::wstring text = serverText ? serverText : L"";
+    const ULONG parsed = ldap_parse_resultW(ldap_, result, &code, nullptr, &serverText, nullptr, nullptr, FALSE);
+    std::wstring text = parsed == LDAP_SUCCESS && serverText ? serverText : L"";
     if (serverText) ldap_memfreeW(serverText);
     return text;
 }
