@@ -43,7 +43,7 @@ function(add_windows_program name)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${file_name})
     target_link_libraries(${name} PRIVATE ${ARG_WINDOW})
     target_link_options(${name} PRIVATE -municode)
-    apply_project_warnings(${name})
+    target_link_libraries(${name} PRIVATE project_options)
     add_program_resources(${name} NAME ${file_name} VERSION ${ARG_VERSION} DESCRIPTION "${ARG_DESCRIPTION}"
                           RC ${CMAKE_CURRENT_SOURCE_DIR}/resources/${name}.rc)
 endfunction()
