@@ -111,7 +111,7 @@ class ConverterMissingDn : public Converter, public testing::WithParamInterface<
 TEST_P(ConverterMissingDn, NamesTheRowsOnStandardErrorAndStillWritesThem)
 {
     std::string list = "Name;Vorname;T;A;Tel;Mobil;Fax;Bem;DN\r\nA;a;;;;;;;CN=A\r\n";
-    for (int i = 0; i < GetParam().usersWithoutDn; ++i) list += i % 2 == 0 ? "\r\n" : "B;b;;;;;;;\r\n";
+    for (int i = 0; i < GetParam().usersWithoutDn; ++i) list += "B;b;;;;;;;\r\n";
     WriteBytes(list_, list);
     const velmora::ConverterResult result = Run({list_, script_});
     EXPECT_EQ(result.exitCode, 0);
@@ -250,6 +250,123 @@ TEST_F(Converter, AFileThatIsNoTextListIsExit1AndWritesNoScript)
     const velmora::ConverterResult result = Run({list_, script_});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.error, "Die Datei ist keine Textdatei: " + list_ + ".\n");
+    EXPECT_FALSE(std::filesystem::exists(test_support::FsPath(script_)));
+}
+
+}  // namespace
+
+namespace {
+
+std::string Lines(std::string_view line, int count)
+{
+    std::string lines;
+    for (int i = 0; i < count; ++i) lines += line;
+    return lines;
+}
+
+std::size_t Count(std::string_view text, std::string_view piece)
+{
+    std::size_t found = 0;
+    for (std::size_t at = 0; (at = text.find(piece, at)) != std::string_view::npos; at += piece.size()) ++found;
+    return found;
+}
+
+// What standard error names about the rows, and which rows count as users.
+struct RowReportCase {
+    const char* name;
+    bool continueOnError;
+    std::string rows;  // below the header
+    int users;
+    std::string report;
+};
+
+void PrintTo(const RowReportCase& reportCase, std::ostream* out)
+{
+    *out << reportCase.name;
+}
+
+class ConverterRowReport : public Converter, public testing::WithParamInterface<RowReportCase> {};
+
+TEST_P(ConverterRowReport, NamesTheRowsByTheirLineAndWritesABlockForEachUser)
+{
+    const RowReportCase& reportCase = GetParam();
+    WriteBytes(list_, "Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bem;DN\r\n" + reportCase.rows);
+    std::vector<std::string> parameters = {list_, script_};
+    if (reportCase.continueOnError) parameters.push_back("--weiter-bei-fehlern");
+    const velmora::ConverterResult result = Run(parameters);
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, "Skript geschrieben: " + script_ + " (" + std::to_string(reportCase.users) + " Benutzer)\n");
+    EXPECT_EQ(result.error, reportCase.report);
+    EXPECT_EQ(Count(ReadBytes(script_), "GetObject("), static_cast<std::size_t>(reportCase.users));
+}
+
+const std::string kTwoUsersAndBlankLines = "A;a;;;;;;;CN=A\r\n\r\nB;b;;;;;;;CN=B\r\n\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ConverterRowReport,
+    testing::Values(
+        RowReportCase{"BlankLinesAreUsersWithoutTheSwitch", false, kTwoUsersAndBlankLines, 4,
+                      "Zeile 3: kein DN\nZeile 5: kein DN\nZeile 3: kein Name\nZeile 5: kein Name\n"},
+        RowReportCase{"BlankLinesAreLeftOutWithTheSwitch", true, kTwoUsersAndBlankLines, 2,
+                      "Zeile 3: leer, \xc3\xbc" "bersprungen\nZeile 5: leer, \xc3\xbc" "bersprungen\n"},
+        RowReportCase{"ARemarkAloneIsNoBlankRow", true, "A;a;;;;;;;CN=A\r\n;;;;;;;Bemerkung;\r\n", 2,
+                      "Zeile 3: kein DN\nZeile 3: kein Name\n"},
+        RowReportCase{"TwentyOneBlankLines", true, "A;a;;;;;;;CN=A\r\n" + Lines("\r\n", 21), 1,
+                      [] {
+                          std::string report;
+                          for (int line = 3; line <= 22; ++line)
+                              report += "Zeile " + std::to_string(line) + ": leer, \xc3\xbc" "bersprungen\n";
+                          return report + "und 1 weitere leere Zeile, \xc3\xbc" "bersprungen\n";
+                      }()},
+        RowReportCase{"AnEmptyNameAndATitleTooLong", false,
+                      "A;a;" + Lines("t", 129) + ";;;;;;CN=A\r\n;b;;;;;;;CN=B\r\nC;c;" + Lines("t", 128) + ";;;;;;CN=C\r\n",
+                      3,
+                      "Zeile 3: kein Name\n"
+                      "Zeile 2: Titel hat 129 Zeichen, das Verzeichnis nimmt h\xc3\xb6" "chstens 128\n"},
+        // UTF-8: 63 letters and a character beyond U+FFFF, which counts twice.
+        RowReportCase{"CountedInUtf16Units", true, "A;" + Lines("a", 63) + "\xf0\x9f\x9a\x80;;;;;;;CN=A\r\n", 1,
+                      "Zeile 2: Vorname hat 65 Zeichen, das Verzeichnis nimmt h\xc3\xb6" "chstens 64\n"},
+        RowReportCase{"TwentyTwoValuesTooLong", false, Lines(Lines("x", 65) + ";a;;;;;;;CN=A\r\n", 22), 22,
+                      [] {
+                          std::string report;
+                          for (int line = 2; line <= 21; ++line)
+                              report += "Zeile " + std::to_string(line) +
+                                        ": Name hat 65 Zeichen, das Verzeichnis nimmt h\xc3\xb6" "chstens 64\n";
+                          return report + "und 2 weitere zu lange Werte\n";
+                      }()}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(Converter, BlankRowsAloneAreNoUsersForTheSwitch)
+{
+    WriteBytes(script_, "earlier\r\n");
+    WriteBytes(list_, "Name;Vorname\r\n\r\n;;;;;;;;\r\n");
+    const velmora::ConverterResult refused = Run({"--weiter-bei-fehlern", list_, script_});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.output, "");
+    EXPECT_EQ(refused.error, "Die Benutzerliste enth\xc3\xa4lt keine Benutzer.\n");
+    EXPECT_EQ(ReadBytes(script_), "earlier\r\n");
+
+    // Without the switch they are written, as the window writes them.
+    const velmora::ConverterResult written = Run({list_, script_});
+    EXPECT_EQ(written.exitCode, 0);
+    EXPECT_EQ(written.output, "Skript geschrieben: " + script_ + " (2 Benutzer)\n");
+}
+
+TEST_F(Converter, HelpAnywhereAmongTheParametersGivesTheUsageAndDoesNothingElse)
+{
+    WriteBytes(list_, "Name\r\nA\r\n");
+    const std::string usage = Run({"--help"}).output;
+    for (const auto& parameters :
+         {std::vector<std::string>{list_, "--help"}, std::vector<std::string>{list_, script_, "/?"},
+          std::vector<std::string>{"--weiter-bei-fehlern", list_, script_, "--help"},
+          std::vector<std::string>{"-x", "--help", "a", "b", "c"}}) {
+        const velmora::ConverterResult help = Run(parameters);
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_EQ(help.output, usage);
+        EXPECT_EQ(help.error, "");
+    }
+    EXPECT_TRUE(usage.starts_with("Aufruf: velmora-cli"));
     EXPECT_FALSE(std::filesystem::exists(test_support::FsPath(script_)));
 }
 

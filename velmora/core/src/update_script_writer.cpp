@@ -62,6 +62,19 @@ constexpr std::string_view kContinueOnErrorTail[] = {
     "WScript.Quit 1",
 };
 
+bool IsBlank(const UserTable::RowCells& cells)
+{
+    for (const std::string_view cell : cells)
+        if (!cell.empty()) return false;
+    return true;
+}
+
+// Whether the style leaves the row out of the script.
+bool LeftOut(const UserTable::RowCells& cells, ScriptStyle style)
+{
+    return style == ScriptStyle::kContinueOnError && IsBlank(cells);
+}
+
 void WriteLines(ScriptBuilder& script, std::span<const std::string_view> lines)
 {
     for (const std::string_view line : lines) script.Text(line).EndLine();
@@ -109,6 +122,13 @@ void WriteUserBlock(ScriptBuilder& script, const UserTable::RowCells& cells, int
 
 }  // namespace
 
+bool HasUsers(const UserTable& table, ScriptStyle style)
+{
+    for (int row = 1; row < table.RowCount(); ++row)
+        if (!LeftOut(table.Row(row), style)) return true;
+    return false;
+}
+
 ScriptSummary WriteUpdateScript(const UserTable& table, const std::string& scriptPath, ScriptStyle style)
 {
     // An administrator may run the script at any time: it is there whole or
@@ -128,7 +148,14 @@ ScriptSummary WriteUpdateScript(const UserTable& table, rtl::TextWriter& writer,
     if (continues) WriteLines(script, kContinueOnErrorHead);
     for (int row = 1; row < table.RowCount(); ++row) {
         const UserTable::RowCells cells = table.Row(row);
+        if (LeftOut(cells, style)) {
+            summary.blankRowsLeftOut.push_back(row);
+            continue;
+        }
+        ++summary.users;
         if (cells[kDistinguishedName].empty()) summary.rowsWithoutDn.push_back(row);
+        if (cells[kSurname].empty()) summary.rowsWithoutName.push_back(row);
+        FindValuesTooLong(cells, row, table.Encoding(), summary.valuesTooLong);
         WriteUserBlock(script, cells, row, style);
     }
     if (continues) WriteLines(script, kContinueOnErrorTail);

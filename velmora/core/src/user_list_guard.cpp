@@ -14,4 +14,9 @@ void RefuseScriptOverUserList(const std::string& scriptPath,
         throw rtl::Error("Das Skript würde die Benutzerliste überschreiben: " + scriptPath);
 }
 
+rtl::Error ListWithoutUsers()
+{
+    return rtl::Error("Die Benutzerliste enthält keine Benutzer");
+}
+
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "rtl/text_file.h"
+#include "velmora/directory_limits.h"
 #include "velmora/user_table.h"
 
 namespace velmora {
@@ -15,15 +16,23 @@ enum class ScriptStyle {
     // For unattended runs: a user whose bind or change fails is skipped
     // (nothing of it is committed) and reported on standard output with its
     // line in the user list; the last line counts the results and the exit
-    // code is 0 only when every user was updated.
+    // code is 0 only when every user was updated. A row whose nine cells are
+    // all empty (a blank line of the list) is no user and is left out.
     kContinueOnError,
 };
 
 // What the writer met in the table on its way, so that nobody has to read
 // the table a second time.
 struct ScriptSummary {
-    std::vector<int> rowsWithoutDn;  // rows whose block binds nothing: an empty distinguished name
+    int users = 0;                             // the user blocks written
+    std::vector<int> blankRowsLeftOut;         // rows of nine empty cells, left out
+    std::vector<int> rowsWithoutDn;            // written rows that bind nothing: an empty distinguished name
+    std::vector<int> rowsWithoutName;          // written rows with an empty surname, which the directory refuses
+    std::vector<ValueTooLong> valuesTooLong;   // in the written rows, in row order
 };
+
+// True when the script of `style` for `table` holds at least one user block.
+bool HasUsers(const UserTable& table, ScriptStyle style);
 
 // Writes the VBScript that updates every user of `table` (rows 1 to the
 // last; row 0 is the header) in Active Directory: it binds the user object by
