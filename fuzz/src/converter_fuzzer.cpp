@@ -54,7 +54,8 @@ std::vector<int> LinesWithoutDn(std::string_view list)
 }
 
 // Standard error of a written script names the rows without a DN in order,
-// the first twenty of them, then how many more there are.
+// the first twenty of them, then how many more there are; what it names
+// after them is about other faults.
 void CheckDnReport(const std::string& report, std::string_view list)
 {
     const std::vector<int> expected = LinesWithoutDn(list);
@@ -64,7 +65,7 @@ void CheckDnReport(const std::string& report, std::string_view list)
     Require(report.starts_with(named), "the first rows without a DN are named in order");
     const std::string rest = report.substr(named.size());
     Require(expected.size() > 20 ? rest.starts_with("und " + std::to_string(expected.size() - 20) + " weitere Zeile")
-                                 : rest.empty(),
+                                 : rest.find(": kein DN\n") == std::string::npos,
             "the rows without a DN beyond twenty are counted");
 }
 

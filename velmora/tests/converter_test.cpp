@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
 
 #include "test_support/files.h"
+#include "test_support/write_protection.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -133,14 +135,6 @@ INSTANTIATE_TEST_SUITE_P(
                     MissingDnCase{"FiveMore", 25, NamedLines(3, 22) + "und 5 weitere Zeilen ohne DN\n"}),
     [](const auto& test) { return test.param.name; });
 
-TEST_F(Converter, AScriptThatCannotBeWrittenIsExit1)
-{
-    WriteBytes(list_, "Name\r\nA\r\n");
-    std::filesystem::create_directory(test_support::FsPath(script_));
-    const velmora::ConverterResult result = Run({list_, script_});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.error, "Dateizugriff verweigert.\n");
-}
 
 #ifdef _WIN32
 // The path in 8.3 names, as old programs pass it on.
@@ -162,6 +156,88 @@ std::set<std::string> Names(const test_support::TempDir& dir)
     }
     return names;
 }
+
+// A file that cannot be read or written: exit 1, and the message says why
+// and names the file, so that a log tells the list from the script.
+struct FileFailureCase {
+    enum Setup {
+        kScriptInMissingFolder,
+        kFolderAsScript,
+        kScriptWriteProtected,
+        kFolderRefusesNewFiles,
+        kScriptInUse,
+        kListInUse,
+    };
+    const char* name;
+    Setup setup;
+    std::string reason;
+};
+
+void PrintTo(const FileFailureCase& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
+
+class ConverterFileFailure : public Converter, public testing::WithParamInterface<FileFailureCase> {};
+
+TEST_P(ConverterFileFailure, IsExit1NamesTheFileAndLeavesEverythingAsItWas)
+{
+    using Setup = FileFailureCase::Setup;
+    constexpr std::string_view kList = "Name\r\nA\r\n";
+    constexpr std::string_view kEarlier = "earlier\r\n";
+    const Setup setup = GetParam().setup;
+    WriteBytes(list_, kList);
+    std::string script = script_;
+    std::string named = script_;
+    if (setup == Setup::kScriptInMissingFolder) script = named = dir_.Path("fehlt/velmora.vbs");
+    if (setup == Setup::kFolderAsScript)
+        std::filesystem::create_directory(test_support::FsPath(script_));
+    else if (setup != Setup::kScriptInMissingFolder)
+        WriteBytes(script_, kEarlier);
+    if (setup == Setup::kListInUse) named = list_;
+    const std::set<std::string> before = Names(dir_);
+
+    std::optional<test_support::WriteProtection> protection;
+    if (setup == Setup::kScriptWriteProtected) protection.emplace(script_);
+    if (setup == Setup::kFolderRefusesNewFiles) protection.emplace(dir_.Root());
+#ifdef _WIN32
+    // Held open by another program that shares it with nobody.
+    const HANDLE inUse = setup == Setup::kScriptInUse || setup == Setup::kListInUse
+                             ? CreateFileW(rtl::Utf8ToWide(named).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr)
+                             : INVALID_HANDLE_VALUE;
+#endif
+    const velmora::ConverterResult result = Run({list_, script});
+#ifdef _WIN32
+    if (inUse != INVALID_HANDLE_VALUE) CloseHandle(inUse);
+#endif
+    protection.reset();
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.error, GetParam().reason + ": " + named + "\n");
+    EXPECT_EQ(ReadBytes(list_), kList);
+    if (setup != Setup::kFolderAsScript && setup != Setup::kScriptInMissingFolder) {
+        EXPECT_EQ(ReadBytes(script_), kEarlier);
+    }
+    EXPECT_EQ(Names(dir_), before);
+}
+
+const FileFailureCase kFileFailures[] = {
+    {"ScriptInAMissingFolder", FileFailureCase::kScriptInMissingFolder, "Der Ordner existiert nicht"},
+    {"AFolderAsTheScript", FileFailureCase::kFolderAsScript, "Das ist ein Ordner, keine Datei"},
+    {"AWriteProtectedScript", FileFailureCase::kScriptWriteProtected, "Dateizugriff verweigert"},
+    // The script could be changed, but not replaced as a whole.
+    {"AFolderThatRefusesNewFiles", FileFailureCase::kFolderRefusesNewFiles,
+     "Der Ordner l\xc3\xa4sst keine neue Datei zu"},
+#ifdef _WIN32
+    {"AScriptInUse", FileFailureCase::kScriptInUse, "Die Datei wird von einem anderen Programm verwendet"},
+    {"AListInUse", FileFailureCase::kListInUse, "Die Datei wird von einem anderen Programm verwendet"},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, ConverterFileFailure, testing::ValuesIn(kFileFailures),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Converter, AScriptPathThatNamesTheUserListIsExit2AndWritesNothing)
 {
@@ -249,7 +325,7 @@ TEST_F(Converter, AFileThatIsNoTextListIsExit1AndWritesNoScript)
     WriteBytes(list_, std::string("PK\x03\x04\0\0\0\0", 8));
     const velmora::ConverterResult result = Run({list_, script_});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.error, "Die Datei ist keine Textdatei: " + list_ + ".\n");
+    EXPECT_EQ(result.error, "Die Datei ist keine Textdatei: " + list_ + "\n");
     EXPECT_FALSE(std::filesystem::exists(test_support::FsPath(script_)));
 }
 

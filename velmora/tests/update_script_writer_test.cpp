@@ -258,7 +258,7 @@ TEST_F(UpdateScriptWriter, AFullDiskKeepsTheEarlierScriptAndLeavesNothingElse)
         velmora::WriteUpdateScript(table_, script);
         FAIL() << "no error";
     } catch (const rtl::IoError& error) {
-        EXPECT_STREQ(error.what(), "Zu wenig Speicherplatz");
+        EXPECT_EQ(error.what(), "Zu wenig Speicherplatz: " + script);
     }
     EXPECT_EQ(test_support::ReadBytes(script), kConstantLine);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(test_support::FsPath(volume)), {}), 1);
@@ -272,7 +272,7 @@ TEST_F(UpdateScriptWriter, AFolderWhereTheScriptShouldGoIsAccessDenied)
         FAIL() << "no error";
     } catch (const rtl::IoError& error) {
         EXPECT_EQ(error.Code(), 5);
-        EXPECT_STREQ(error.what(), "Dateizugriff verweigert");
+        EXPECT_EQ(error.what(), "Das ist ein Ordner, keine Datei: " + path_);
     }
 }
 

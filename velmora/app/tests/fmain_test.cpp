@@ -210,7 +210,7 @@ TEST_P(FmainFailedImportTest, LeavesTheListsAndAnEarlierScriptAsTheyWere)
         if (!failedCase.keepsTheGoodRows)
             expected = {kNoUsers};
         else if (script != earlierScript && (script == good || failedCase.content))
-            expected = {kOverwrites + script + "."};
+            expected = {kOverwrites + script};
         EXPECT_EQ(TakeMessages(), expected) << script;
     }
 
@@ -230,10 +230,10 @@ INSTANTIATE_TEST_SUITE_P(
     Lists, FmainFailedImportTest,
     ::testing::Values(
         FailedImportCase{"Missing", std::nullopt, "", false, true, L""},
-        FailedImportCase{"NotText", std::string("PK\x03\x04\0\0\0\0", 8), "Die Datei ist keine Textdatei: %s.", true,
+        FailedImportCase{"NotText", std::string("PK\x03\x04\0\0\0\0", 8), "Die Datei ist keine Textdatei: %s", true,
                          true, L""},
         FailedImportCase{"BrokenUtf8", "\xEF\xBB\xBF" + std::string(kHeader) + "\r\nJ\xFCrgen;M\xFCller\r\n",
-                         "Zeile 2 ist kein gültiges UTF-8: %s.", true, true, L""},
+                         "Zeile 2 ist kein gültiges UTF-8: %s", true, true, L""},
         // The grid's own refusal: the header line stays an ordinary row.
         FailedImportCase{"HeaderOnly", std::string(kHeader) + "\r\n",
                          "Die Anzahl fester Zeilen muß kleiner als die Zeilenanzahl sein.", true, false,
@@ -268,8 +268,8 @@ TEST_F(FmainTest, TheScriptReplacesNeitherTheListInCsvNorTheListLastImported)
 
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].kind, win32::MessageKind::Error);
-    EXPECT_EQ(ui.messages[0].text, "Das Skript würde die Benutzerliste überschreiben: " + lastImported + ".");
-    EXPECT_EQ(ui.messages[1].text, "Das Skript würde die Benutzerliste überschreiben: " + inCsv + ".");
+    EXPECT_EQ(ui.messages[0].text, "Das Skript würde die Benutzerliste überschreiben: " + lastImported);
+    EXPECT_EQ(ui.messages[1].text, "Das Skript würde die Benutzerliste überschreiben: " + inCsv);
     EXPECT_EQ(test_support::ReadBytes(dir.Path("benutzer.csv")), kUsers);
     EXPECT_EQ(test_support::ReadBytes(dir.Path("neu.csv")), kHeader);
 }
@@ -277,12 +277,12 @@ TEST_F(FmainTest, TheScriptReplacesNeitherTheListInCsvNorTheListLastImported)
 TEST_F(FmainTest, AScriptThatCannotBeWrittenIsReportedAndTheWindowGoesOn)
 {
     Import("benutzer.csv", kUsers);
-    fmain.skript.SetText(dir.Root());  // a folder: access denied
+    fmain.skript.SetText(dir.Root());  // a folder
     Click(fmain.btvb);
 
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].kind, win32::MessageKind::Error);
-    EXPECT_EQ(ui.messages[0].text, "Dateizugriff verweigert.");
+    EXPECT_EQ(ui.messages[0].text, "Das ist ein Ordner, keine Datei: " + dir.Root());
     EXPECT_EQ(ui.messages[0].title, "velmora_window_tests");
     EXPECT_EQ(ui.messages[0].title, win32::Application::Instance().Title());
 

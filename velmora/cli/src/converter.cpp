@@ -68,7 +68,7 @@ void ImportUsers(const std::string& path, UserTable& table, ScriptStyle style)
 {
     table.SetRowCount(1);
     // A list that cannot be read, is no text or breaks its encoding fails here.
-    rtl::Text text = rtl::ReadText(path);
+    rtl::Text text = ReadUserList(path);
     try {
         ImportUserText(std::move(text), table);
     } catch (const rtl::Error&) {
@@ -156,7 +156,7 @@ ConverterResult RunConverter(const rtl::CommandLine& commandLine)
         ImportUsers(userList, table, style);
         summary = WriteUpdateScript(table, script, style);
     } catch (const rtl::Error& error) {
-        return Failure(exit_code::kFailed, rtl::DisplayMessage(error.what()));
+        return Failure(exit_code::kFailed, rtl::DisplayMessage(error));
     } catch (const std::bad_alloc&) {
         return Failure(exit_code::kFailed, rtl::DisplayMessage("Zu wenig Arbeitsspeicher"));
     }

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "rtl/text_file.h"
 #include "velmora/update_script_writer.h"
 #include "velmora/user_list_guard.h"
 #include "velmora/user_list_import.h"
@@ -14,7 +13,7 @@ void ImportedUserList::Import(const std::string& path)
     const std::optional<rtl::FileIdentity> identity = rtl::IdentityOf(path);
     // A list that cannot be read, is no text or breaks its encoding fails
     // here and changes nothing.
-    rtl::Text text = rtl::ReadText(path);
+    rtl::Text text = ReadUserList(path);
     // Lines, once there are any, become the rows; the header refusal comes
     // after that.
     if (!text.bytes.empty()) source_ = Source{identity};

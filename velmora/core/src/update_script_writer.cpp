@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "rtl/error.h"
 #include "rtl/text_file.h"
 #include "script_builder.h"
 
@@ -133,10 +134,14 @@ ScriptSummary WriteUpdateScript(const UserTable& table, const std::string& scrip
 {
     // An administrator may run the script at any time: it is there whole or
     // the earlier one stays, never a part of it.
-    rtl::TextWriter writer(scriptPath, rtl::ReplaceMode::kAllOrNothing);
-    ScriptSummary summary = WriteUpdateScript(table, writer, style);
-    writer.Close();
-    return summary;
+    try {
+        rtl::TextWriter writer(scriptPath, rtl::ReplaceMode::kAllOrNothing);
+        ScriptSummary summary = WriteUpdateScript(table, writer, style);
+        writer.Close();
+        return summary;
+    } catch (const rtl::IoError& error) {
+        throw error.OfFile(scriptPath);
+    }
 }
 
 ScriptSummary WriteUpdateScript(const UserTable& table, rtl::TextWriter& writer, ScriptStyle style)

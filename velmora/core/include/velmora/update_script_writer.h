@@ -38,8 +38,9 @@ bool HasUsers(const UserTable& table, ScriptStyle style);
 // last; row 0 is the header) in Active Directory: it binds the user object by
 // the distinguished name in column 8, echoes given name and surname, sets or
 // clears seven attributes and commits them. The file at `scriptPath` is
-// created or replaced as a whole. Throws rtl::IoError when it cannot be
-// written; an earlier script is then as it was.
+// created or replaced as a whole. Throws rtl::IoError, naming the file as
+// `scriptPath` gives it, when it cannot be written; an earlier script is then
+// as it was.
 ScriptSummary WriteUpdateScript(const UserTable& table, const std::string& scriptPath,
                                 ScriptStyle style = ScriptStyle::kStopAtFirstError);
 
