@@ -70,10 +70,11 @@ bool IsBlank(const UserTable::RowCells& cells)
     return true;
 }
 
-// Whether the style leaves the row out of the script.
+// Whether the style leaves the row out of the script: every style but the
+// window's leaves out a blank row, which would bind nothing and fail.
 bool LeftOut(const UserTable::RowCells& cells, ScriptStyle style)
 {
-    return style == ScriptStyle::kContinueOnError && IsBlank(cells);
+    return style != ScriptStyle::kStopAtFirstError && IsBlank(cells);
 }
 
 void WriteLines(ScriptBuilder& script, std::span<const std::string_view> lines)

@@ -12,6 +12,7 @@ namespace velmora {
 // How the script meets a user it cannot update.
 enum class ScriptStyle {
     // The window's script: Windows Script Host stops it at the first error.
+    // Every row is a user, a blank one too.
     kStopAtFirstError,
     // For unattended runs: a user whose bind or change fails is skipped
     // (nothing of it is committed) and reported on standard output with its
