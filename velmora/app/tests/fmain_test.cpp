@@ -123,8 +123,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, FmainDialogTest,
                          ::testing::Values(DialogCase{std::nullopt, "d:\\transfer\\benutzer.csv"},
                                            DialogCase{"C:\\Listen\\M\xC3\xA4rz.csv", "C:\\Listen\\M\xC3\xA4rz.csv"}));
 
-// A list whose import fails: first as the window's first import, then after
-// a good list. Neither the lists nor an earlier script may suffer from it.
+// A list whose import fails or brings no row: first as the window's first
+// import, then after a good list. Neither the lists nor an earlier script
+// may suffer from it.
 struct FailedImportCase {
     const char* name;
     std::optional<std::string> content;  // nothing: no file under the path
@@ -234,6 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                          true, L""},
         FailedImportCase{"BrokenUtf8", "\xEF\xBB\xBF" + std::string(kHeader) + "\r\nJ\xFCrgen;M\xFCller\r\n",
                          "Zeile 2 ist kein gültiges UTF-8: %s", true, true, L""},
+        // Nothing to read: the table keeps what it had.
+        FailedImportCase{"Empty", "", "", true, true, L""},
         // The grid's own refusal: the header line stays an ordinary row.
         FailedImportCase{"HeaderOnly", std::string(kHeader) + "\r\n",
                          "Die Anzahl fester Zeilen muß kleiner als die Zeilenanzahl sein.", true, false,

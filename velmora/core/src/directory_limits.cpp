@@ -6,13 +6,14 @@ namespace velmora {
 
 namespace {
 
+using detail::kWrittenColumns;
+
 // The columns the script writes, in order: sn, givenName, title,
 // department, telephoneNumber, mobile, facsimileTelephoneNumber.
-constexpr int kWrittenColumns = 7;
 constexpr std::array<std::string_view, kWrittenColumns> kColumnNames = {
     "Name", "Vorname", "Titel", "Abteilung", "Telefon", "Mobil", "Fax"};
 constexpr int kTitleColumn = 2;
-constexpr std::size_t kValueLimit = 64;
+constexpr std::size_t kValueLimit = detail::kShortestLimit;
 constexpr std::size_t kTitleLimit = 128;
 
 }  // namespace
@@ -43,7 +44,9 @@ std::size_t Utf16Length(std::string_view cell, rtl::TextEncoding encoding)
     return units;
 }
 
-void FindValuesTooLong(const RowCells& cells, int row, rtl::TextEncoding encoding, std::vector<ValueTooLong>& found)
+namespace detail {
+
+void MeasureLongValues(const RowCells& cells, int row, rtl::TextEncoding encoding, std::vector<ValueTooLong>& found)
 {
     for (int column = 0; column < kWrittenColumns; ++column) {
         const std::string_view cell = cells[static_cast<std::size_t>(column)];
@@ -54,5 +57,7 @@ void FindValuesTooLong(const RowCells& cells, int row, rtl::TextEncoding encodin
             found.push_back({row, column, length, limit});
     }
 }
+
+}  // namespace detail
 
 }  // namespace velmora

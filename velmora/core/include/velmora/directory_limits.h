@@ -30,8 +30,23 @@ std::size_t DirectoryLimit(int column);
 // ANSI byte is one unit, a UTF-8 character one unit, or two beyond U+FFFF.
 std::size_t Utf16Length(std::string_view cell, rtl::TextEncoding encoding);
 
+namespace detail {
+inline constexpr int kWrittenColumns = 7;
+inline constexpr std::size_t kShortestLimit = 64;
+// FindValuesTooLong for a row with a value beyond the shortest limit in bytes.
+void MeasureLongValues(const RowCells& cells, int row, rtl::TextEncoding encoding, std::vector<ValueTooLong>& found);
+}  // namespace detail
+
 // Adds to `found` each value of `cells`, the cells of `row`, that is longer
 // than the directory takes, in column order.
-void FindValuesTooLong(const RowCells& cells, int row, rtl::TextEncoding encoding, std::vector<ValueTooLong>& found);
+inline void FindValuesTooLong(const RowCells& cells, int row, rtl::TextEncoding encoding,
+                              std::vector<ValueTooLong>& found)
+{
+    // Inline for the usual row, every value within the shortest limit in
+    // bytes (no encoding has more units than bytes): once per user.
+    for (int column = 0; column < detail::kWrittenColumns; ++column)
+        if (cells[static_cast<std::size_t>(column)].size() > detail::kShortestLimit)
+            return detail::MeasureLongValues(cells, row, encoding, found);
+}
 
 }  // namespace velmora
