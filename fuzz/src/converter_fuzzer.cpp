@@ -40,8 +40,8 @@ std::size_t FilesIn(const std::string& folder)
 }
 
 // Imports `list` in memory into `table`, a fresh window's; false when the
-// import refuses it or it gives no user.
-bool ImportsUsers(std::string_view list, velmora::UserTable& table)
+// import refuses it.
+bool Imports(std::string_view list, velmora::UserTable& table)
 {
     table.SetRowCount(1);
     try {
@@ -49,7 +49,7 @@ bool ImportsUsers(std::string_view list, velmora::UserTable& table)
     } catch (const rtl::Error&) {
         return false;
     }
-    return table.RowCount() >= 2;
+    return true;
 }
 
 // The script for `table` in `style`, built in memory.
@@ -62,29 +62,40 @@ std::string ScriptInMemory(const velmora::UserTable& table, velmora::ScriptStyle
     return script;
 }
 
-// The data rows without a distinguished name, as list lines (the header is
-// line 1).
-std::vector<int> LinesWithoutDn(const velmora::UserTable& table)
+// The list lines (the header is line 1) of the rows that are users in
+// `style`: every row of the window's script; the script that carries on
+// leaves out rows whose nine cells are all empty.
+std::vector<int> UserLines(const velmora::UserTable& table, velmora::ScriptStyle style)
 {
     std::vector<int> lines;
-    for (int row = 1; row < table.RowCount(); ++row)
-        if (table.Cell(8, row).empty()) lines.push_back(row + 1);
+    for (int row = 1; row < table.RowCount(); ++row) {
+        bool blank = true;
+        for (int column = 0; column < 9; ++column) blank = blank && table.Cell(column, row).empty();
+        if (!blank || style == velmora::ScriptStyle::kStopAtFirstError) lines.push_back(row + 1);
+    }
     return lines;
 }
 
-// Standard error of a written script names the rows without a DN in order,
-// the first twenty of them, then how many more there are.
-void CheckDnReport(const std::string& report, const velmora::UserTable& table)
+// Standard error of a written script names the users without a DN in order,
+// the first twenty of them, then how many more there are, among its lines
+// about other faults.
+void CheckDnReport(const std::string& report, const velmora::UserTable& table, const std::vector<int>& users)
 {
-    const std::vector<int> expected = LinesWithoutDn(table);
-    std::string named;
+    std::vector<int> expected;
+    for (const int line : users)
+        if (table.Cell(8, line - 1).empty()) expected.push_back(line);
+    std::string wanted;
     for (std::size_t i = 0; i < expected.size() && i < 20; ++i)
-        named += "Zeile " + std::to_string(expected[i]) + ": kein DN\n";
-    Require(report.starts_with(named), "the first rows without a DN are named in order");
-    const std::string rest = report.substr(named.size());
-    Require(expected.size() > 20 ? rest.starts_with("und " + std::to_string(expected.size() - 20) + " weitere Zeile")
-                                 : rest.empty(),
-            "the rows without a DN beyond twenty are counted");
+        wanted += "Zeile " + std::to_string(expected[i]) + ": kein DN\n";
+    std::string named;
+    for (std::size_t start = 0, end; (end = report.find('\n', start)) != std::string::npos; start = end + 1)
+        if (const std::string_view line(report.data() + start, end - start); line.ends_with(": kein DN"))
+            named += std::string(line) + "\n";
+    Require(named == wanted, "the first rows without a DN are named in order");
+    const std::size_t more = expected.size() > 20 ? expected.size() - 20 : 0;
+    const std::string countLine =
+        "und " + std::to_string(more) + (more == 1 ? " weitere Zeile ohne DN\n" : " weitere Zeilen ohne DN\n");
+    Require((report.find(countLine) != std::string::npos) == (more > 0), "the rows without a DN beyond twenty are counted");
 }
 
 }  // namespace
@@ -109,11 +120,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(test_support::ReadBytes(listPath) == list, "the list is never changed");
     const std::string script = test_support::ReadBytes(scriptPath);
     velmora::UserTable table;
-    const bool importsUsers = ImportsUsers(list, table);
-    Require((result.exitCode == 0) == importsUsers, "a run succeeds exactly when the list gives users");
-    if (importsUsers) {
+    const bool imports = Imports(list, table);
+    const std::vector<int> users = imports ? UserLines(table, style) : std::vector<int>{};
+    Require((result.exitCode == 0) == !users.empty(), "a run succeeds exactly when the list gives users");
+    if (!users.empty()) {
         Require(script == ScriptInMemory(table, style), "the written script is the one built in memory");
-        CheckDnReport(result.error, table);
+        CheckDnReport(result.error, table, users);
     } else {
         Require(result.exitCode == 1, "a list that exists fails with 1 at most");
         Require(script == kEarlierScript, "a failed run leaves the earlier script");

@@ -19,10 +19,16 @@ void Chattr(const std::string& path, const wchar_t* change)
     RunOnHost(std::wstring(L"/usr/bin/chattr ") + change + L" \"" + HostPath(path) + L"\"");
 }
 
+// A folder is writable when a new file can be made in it.
 bool Writable(const std::string& path)
 {
-    const HANDLE file = CreateFileW(rtl::Utf8ToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring wide = rtl::Utf8ToWide(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    const HANDLE file = folder ? CreateFileW((wide + L"\\write-probe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                             FILE_FLAG_DELETE_ON_CLOSE, nullptr)
+                               : CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     CloseHandle(file);
     return true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "test_support/files.h"
+#include "test_support/write_protection.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -91,7 +92,7 @@ class ConverterMissingDn : public Converter, public testing::WithParamInterface<
 TEST_P(ConverterMissingDn, NamesTheRowsOnStandardErrorAndStillWritesThem)
 {
     std::string list = "Name;Vorname;T;A;Tel;Mobil;Fax;Bem;DN\r\nA;a;;;;;;;CN=A\r\n";
-    for (int i = 0; i < GetParam().usersWithoutDn; ++i) list += i % 2 == 0 ? "\r\n" : "B;b;;;;;;;\r\n";
+    for (int i = 0; i < GetParam().usersWithoutDn; ++i) list += "B;b;;;;;;;\r\n";
     WriteBytes(list_, list);
     const velmora::ConverterResult result = Run({list_, script_});
     EXPECT_EQ(result.exitCode, 0);
@@ -287,11 +288,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"HeaderThenCtrlZ", "Name;Vorname\r\n\x1a\r\n", ScriptBefore::kEarlier, kListAndScript, 1,
                     kNoUsers},
         RefusalCase{"NoTextFile", std::string("PK\x03\x04\0\0\0\0", 8), ScriptBefore::kNone, kListAndScript, 1,
-                    "Die Datei ist keine Textdatei: {list}.\n"},
+                    "Die Datei ist keine Textdatei: {list}\n"},
         RefusalCase{"NoTextFileEarlierScript", std::string("PK\x03\x04\0\0\0\0", 8), ScriptBefore::kEarlier,
-                    kListAndScript, 1, "Die Datei ist keine Textdatei: {list}.\n"},
+                    kListAndScript, 1, "Die Datei ist keine Textdatei: {list}\n"},
         RefusalCase{"ScriptIsAFolder", kUsers, ScriptBefore::kFolder, kListAndScript, 1,
-                    "Dateizugriff verweigert.\n"},
+                    "Das ist ein Ordner, keine Datei: {script}\n"},
         RefusalCase{"ScriptIsTheList", kUsers, ScriptBefore::kNone, {"{list}", "{list}"}, 2,
                     "Das Skript würde die Benutzerliste überschreiben: {list}\n"},
         RefusalCase{"ThreePaths", kUsers, ScriptBefore::kEarlier, {"{list}", "{script}", "c"}, 2, "{usage}"},
@@ -301,5 +302,199 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"MisspelledSwitch", kUsers, ScriptBefore::kEarlier, {"--weiter-bei-fehler", "{list}"}, 2,
                     "{usage}"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A file that cannot be read or written: exit 1, and the message says why
+// and names the file, so that a log tells the list from the script.
+struct FileFailureCase {
+    enum Setup {
+        kScriptInMissingFolder,
+        kScriptWriteProtected,
+        kFolderRefusesNewFiles,
+        kScriptInUse,
+        kListInUse,
+    };
+    const char* name;
+    Setup setup;
+    std::string reason;
+};
+
+void PrintTo(const FileFailureCase& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
+
+class ConverterFileFailure : public Converter, public testing::WithParamInterface<FileFailureCase> {};
+
+TEST_P(ConverterFileFailure, IsExit1NamesTheFileAndLeavesEverythingAsItWas)
+{
+    using Setup = FileFailureCase::Setup;
+    constexpr std::string_view kList = "Name\r\nA\r\n";
+    constexpr std::string_view kEarlier = "earlier\r\n";
+    const Setup setup = GetParam().setup;
+    WriteBytes(list_, kList);
+    std::string script = script_;
+    std::string named = script_;
+    if (setup == Setup::kScriptInMissingFolder) script = named = dir_.Path("fehlt/velmora.vbs");
+    if (setup != Setup::kScriptInMissingFolder) WriteBytes(script_, kEarlier);
+    if (setup == Setup::kListInUse) named = list_;
+    const std::set<std::string> before = Names(dir_);
+
+    std::optional<test_support::WriteProtection> protection;
+    if (setup == Setup::kScriptWriteProtected) protection.emplace(script_);
+    if (setup == Setup::kFolderRefusesNewFiles) protection.emplace(dir_.Root());
+#ifdef _WIN32
+    // Held open by another program that shares it with nobody.
+    const HANDLE inUse = setup == Setup::kScriptInUse || setup == Setup::kListInUse
+                             ? CreateFileW(rtl::Utf8ToWide(named).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr)
+                             : INVALID_HANDLE_VALUE;
+#endif
+    const velmora::ConverterResult result = Run({list_, script});
+#ifdef _WIN32
+    if (inUse != INVALID_HANDLE_VALUE) CloseHandle(inUse);
+#endif
+    protection.reset();
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.error, GetParam().reason + ": " + named + "\n");
+    EXPECT_EQ(ReadBytes(list_), kList);
+    if (setup != Setup::kScriptInMissingFolder) {
+        EXPECT_EQ(ReadBytes(script_), kEarlier);
+    }
+    EXPECT_EQ(Names(dir_), before);
+}
+
+const FileFailureCase kFileFailures[] = {
+    {"ScriptInAMissingFolder", FileFailureCase::kScriptInMissingFolder, "Der Ordner existiert nicht"},
+    {"AWriteProtectedScript", FileFailureCase::kScriptWriteProtected, "Dateizugriff verweigert"},
+    // The script could be changed, but not replaced as a whole.
+    {"AFolderThatRefusesNewFiles", FileFailureCase::kFolderRefusesNewFiles,
+     "Der Ordner l\xc3\xa4sst keine neue Datei zu"},
+#ifdef _WIN32
+    {"AScriptInUse", FileFailureCase::kScriptInUse, "Die Datei wird von einem anderen Programm verwendet"},
+    {"AListInUse", FileFailureCase::kListInUse, "Die Datei wird von einem anderen Programm verwendet"},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, ConverterFileFailure, testing::ValuesIn(kFileFailures),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+
+namespace {
+
+std::string Lines(std::string_view line, int count)
+{
+    std::string lines;
+    for (int i = 0; i < count; ++i) lines += line;
+    return lines;
+}
+
+std::size_t Count(std::string_view text, std::string_view piece)
+{
+    std::size_t found = 0;
+    for (std::size_t at = 0; (at = text.find(piece, at)) != std::string_view::npos; at += piece.size()) ++found;
+    return found;
+}
+
+// What standard error names about the rows, and which rows count as users.
+struct RowReportCase {
+    const char* name;
+    bool continueOnError;
+    std::string rows;  // below the header
+    int users;
+    std::string report;
+};
+
+void PrintTo(const RowReportCase& reportCase, std::ostream* out)
+{
+    *out << reportCase.name;
+}
+
+class ConverterRowReport : public Converter, public testing::WithParamInterface<RowReportCase> {};
+
+TEST_P(ConverterRowReport, NamesTheRowsByTheirLineAndWritesABlockForEachUser)
+{
+    const RowReportCase& reportCase = GetParam();
+    WriteBytes(list_, "Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bem;DN\r\n" + reportCase.rows);
+    std::vector<std::string> parameters = {list_, script_};
+    if (reportCase.continueOnError) parameters.push_back("--weiter-bei-fehlern");
+    const velmora::ConverterResult result = Run(parameters);
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, "Skript geschrieben: " + script_ + " (" + std::to_string(reportCase.users) + " Benutzer)\n");
+    EXPECT_EQ(result.error, reportCase.report);
+    EXPECT_EQ(Count(ReadBytes(script_), "GetObject("), static_cast<std::size_t>(reportCase.users));
+}
+
+const std::string kTwoUsersAndBlankLines = "A;a;;;;;;;CN=A\r\n\r\nB;b;;;;;;;CN=B\r\n\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ConverterRowReport,
+    testing::Values(
+        RowReportCase{"BlankLinesAreUsersWithoutTheSwitch", false, kTwoUsersAndBlankLines, 4,
+                      "Zeile 3: kein DN\nZeile 5: kein DN\nZeile 3: kein Name\nZeile 5: kein Name\n"},
+        RowReportCase{"BlankLinesAreLeftOutWithTheSwitch", true, kTwoUsersAndBlankLines, 2,
+                      "Zeile 3: leer, \xc3\xbc" "bersprungen\nZeile 5: leer, \xc3\xbc" "bersprungen\n"},
+        RowReportCase{"ARemarkAloneIsNoBlankRow", true, "A;a;;;;;;;CN=A\r\n;;;;;;;Bemerkung;\r\n", 2,
+                      "Zeile 3: kein DN\nZeile 3: kein Name\n"},
+        RowReportCase{"TwentyOneBlankLines", true, "A;a;;;;;;;CN=A\r\n" + Lines("\r\n", 21), 1,
+                      [] {
+                          std::string report;
+                          for (int line = 3; line <= 22; ++line)
+                              report += "Zeile " + std::to_string(line) + ": leer, \xc3\xbc" "bersprungen\n";
+                          return report + "und 1 weitere leere Zeile, \xc3\xbc" "bersprungen\n";
+                      }()},
+        RowReportCase{"AnEmptyNameAndATitleTooLong", false,
+                      "A;a;" + Lines("t", 129) + ";;;;;;CN=A\r\n;b;;;;;;;CN=B\r\nC;c;" + Lines("t", 128) + ";;;;;;CN=C\r\n",
+                      3,
+                      "Zeile 3: kein Name\n"
+                      "Zeile 2: Titel hat 129 Zeichen, das Verzeichnis nimmt h\xc3\xb6" "chstens 128\n"},
+        // UTF-8: 63 letters and a character beyond U+FFFF, which counts twice.
+        RowReportCase{"CountedInUtf16Units", true, "A;" + Lines("a", 63) + "\xf0\x9f\x9a\x80;;;;;;;CN=A\r\n", 1,
+                      "Zeile 2: Vorname hat 65 Zeichen, das Verzeichnis nimmt h\xc3\xb6" "chstens 64\n"},
+        RowReportCase{"TwentyTwoValuesTooLong", false, Lines(Lines("x", 65) + ";a;;;;;;;CN=A\r\n", 22), 22,
+                      [] {
+                          std::string report;
+                          for (int line = 2; line <= 21; ++line)
+                              report += "Zeile " + std::to_string(line) +
+                                        ": Name hat 65 Zeichen, das Verzeichnis nimmt h\xc3\xb6" "chstens 64\n";
+                          return report + "und 2 weitere zu lange Werte\n";
+                      }()}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(Converter, BlankRowsAloneAreNoUsersForTheSwitch)
+{
+    WriteBytes(script_, "earlier\r\n");
+    WriteBytes(list_, "Name;Vorname\r\n\r\n;;;;;;;;\r\n");
+    const velmora::ConverterResult refused = Run({"--weiter-bei-fehlern", list_, script_});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.output, "");
+    EXPECT_EQ(refused.error, "Die Benutzerliste enth\xc3\xa4lt keine Benutzer.\n");
+    EXPECT_EQ(ReadBytes(script_), "earlier\r\n");
+
+    // Without the switch they are written, as the window writes them.
+    const velmora::ConverterResult written = Run({list_, script_});
+    EXPECT_EQ(written.exitCode, 0);
+    EXPECT_EQ(written.output, "Skript geschrieben: " + script_ + " (2 Benutzer)\n");
+}
+
+TEST_F(Converter, HelpAnywhereAmongTheParametersGivesTheUsageAndDoesNothingElse)
+{
+    WriteBytes(list_, "Name\r\nA\r\n");
+    const std::string usage = Run({"--help"}).output;
+    for (const auto& parameters :
+         {std::vector<std::string>{list_, "--help"}, std::vector<std::string>{list_, script_, "/?"},
+          std::vector<std::string>{"--weiter-bei-fehlern", list_, script_, "--help"},
+          std::vector<std::string>{"-x", "--help", "a", "b", "c"}}) {
+        const velmora::ConverterResult help = Run(parameters);
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_EQ(help.output, usage);
+        EXPECT_EQ(help.error, "");
+    }
+    EXPECT_TRUE(usage.starts_with("Aufruf: velmora-cli"));
+    EXPECT_FALSE(std::filesystem::exists(test_support::FsPath(script_)));
+}
 
 }  // namespace

@@ -25,4 +25,8 @@ void PutInPlace(const std::string& replacement, const ReplacementTarget& target)
 
 void RemoveFile(const std::string& path) noexcept;
 
+// The running process's id: no other process running now has it, so a name
+// made with it is taken by no other run.
+unsigned long ProcessId() noexcept;
+
 }  // namespace rtl

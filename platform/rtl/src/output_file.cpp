@@ -11,12 +11,26 @@ namespace {
 
 using Kind = ReplacementTarget::Kind;
 
-// "<target>.tmp", then "<target>.1.tmp", ...
+// "<target>.<process id>.tmp", then "<target>.<process id>.1.tmp", ...: a
+// name of this run, so that a file left by a run that was killed is never
+// in the way of the next.
 std::string TemporaryName(const std::string& target, int attempt)
 {
-    std::string name = target;
+    std::string name = target + "." + std::to_string(ProcessId());
     if (attempt > 0) name.append(".").append(std::to_string(attempt));
     return name.append(".tmp");
+}
+
+// A new file beside the target; nothing when the name is taken. Access
+// denied here is the folder's refusal: the target itself may be writable.
+std::optional<OsFile> CreateBeside(const std::string& name)
+{
+    try {
+        return OsFile::CreateNew(name);
+    } catch (const IoError& error) {
+        if (error.Code() != io_code::kAccessDenied) throw;
+        throw IoError(io_code::kAccessDenied, IoDetail::kFolderRefusesNewFile);
+    }
 }
 
 ReplacementTarget TargetOf(const std::string& path, ReplaceMode mode)
@@ -41,11 +55,13 @@ OsFile OutputFile::Open(const ReplacementTarget& target, PendingFile& pending)
 {
     if (target.kind == Kind::kInPlace) return OsFile::CreateForWriting(target.path);
     // Named after the target, in its folder: the rename stays on one volume,
-    // and a file left by a power failure says what it was meant to be.
+    // and a file left by a power failure says what it was meant to be. Taken
+    // names are those of this run's other writers, or of an earlier run
+    // that had the same process id.
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         std::string name = TemporaryName(target.path, attempt);
-        if (std::optional<OsFile> file = OsFile::CreateNew(name)) {
+        if (std::optional<OsFile> file = CreateBeside(name)) {
             pending.path = std::move(name);
             return std::move(*file);
         }

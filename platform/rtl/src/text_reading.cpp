@@ -18,12 +18,12 @@ constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
 Error NotText(const std::string& path)
 {
-    return Error("Die Datei ist keine Textdatei: " + path);
+    return Error("Die Datei ist keine Textdatei", path);
 }
 
 Error BrokenEncoding(std::string_view encoding, std::size_t line, const std::string& path)
 {
-    return Error("Zeile " + std::to_string(line) + " ist kein gültiges " + std::string(encoding) + ": " + path);
+    return Error("Zeile " + std::to_string(line) + " ist kein gültiges " + std::string(encoding), path);
 }
 
 bool IsUtf16(std::string_view bytes)

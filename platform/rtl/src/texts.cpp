@@ -1,5 +1,7 @@
 #include "rtl/texts.h"
 
+#include "rtl/error.h"
+
 namespace rtl {
 
 std::string DisplayMessage(std::string_view message)
@@ -7,6 +9,13 @@ std::string DisplayMessage(std::string_view message)
     std::string text(message);
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
     return text;
+}
+
+std::string DisplayMessage(const std::exception& error)
+{
+    const auto* failure = dynamic_cast<const Error*>(&error);
+    if (failure && failure->EndsInPath()) return error.what();
+    return DisplayMessage(std::string_view(error.what()));
 }
 
 std::string ApplicationTitle(std::string_view programPath)

@@ -8,6 +8,12 @@
 #include <set>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "rtl/error.h"
 #include "rtl/text_file.h"
 #include "test_support/files.h"
@@ -94,12 +100,37 @@ TEST_F(AllOrNothingWriter, AWriterDroppedBeforeCloseLeavesTheEarlierFileAndNothi
     EXPECT_EQ(Names(dir_.Root()), std::set<std::string>{"velmora.vbs"});
 }
 
-TEST_F(AllOrNothingWriter, ALeftOverFileOfTheSameNameIsNotTouched)
+std::string OwnProcessId()
 {
-    WriteBytes(path_ + ".tmp", "left over\r\n");
+#ifdef _WIN32
+    return std::to_string(GetCurrentProcessId());
+#else
+    return std::to_string(getpid());
+#endif
+}
+
+TEST_F(AllOrNothingWriter, TheNewFileIsNamedAfterTheTargetAndThisRun)
+{
+    WriteBytes(path_, kEarlier);
+    rtl::TextWriter writer(path_, ReplaceMode::kAllOrNothing);
+    EXPECT_EQ(Names(dir_.Root()), (std::set<std::string>{"velmora.vbs", "velmora.vbs." + OwnProcessId() + ".tmp"}));
+    writer.Close();
+    EXPECT_EQ(Names(dir_.Root()), std::set<std::string>{"velmora.vbs"});
+}
+
+TEST_F(AllOrNothingWriter, FilesLeftByKilledRunsAreNeverInTheWayAndNotTouched)
+{
+    // Earlier runs' names, a hundred of the old kind among them, and the very
+    // name this run would take first (a killed run with the same id).
+    std::set<std::string> leftOvers = {"velmora.vbs.tmp", "velmora.vbs.4711.tmp", "velmora.vbs." + OwnProcessId() + ".tmp"};
+    for (int attempt = 1; attempt < 100; ++attempt) leftOvers.insert("velmora.vbs." + std::to_string(attempt) + ".tmp");
+    for (const std::string& name : leftOvers) WriteBytes(dir_.Path(name), "left over\r\n");
+
     EXPECT_EQ(Replace(path_, "neu"), 0);
-    EXPECT_EQ(ReadBytes(path_ + ".tmp"), "left over\r\n");
-    EXPECT_EQ(Names(dir_.Root()), (std::set<std::string>{"velmora.vbs", "velmora.vbs.tmp"}));
+    EXPECT_EQ(ReadBytes(path_), "neu\r\n");
+    for (const std::string& name : leftOvers) EXPECT_EQ(ReadBytes(dir_.Path(name)), "left over\r\n") << name;
+    leftOvers.insert("velmora.vbs");
+    EXPECT_EQ(Names(dir_.Root()), leftOvers);
 }
 
 // The one home of the full disk: the script writer, the converter and the

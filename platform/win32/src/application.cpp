@@ -12,19 +12,20 @@
 namespace win32 {
 
 namespace {
-// The message an error brings, or a German text of the handler's own for
-// one that brings none (an exception of another kind, an empty message).
-std::string ErrorMessage(const std::exception_ptr& error)
+// The text shown for an error: its message, or a German text of the
+// handler's own for one that brings none (an exception of another kind, an
+// empty message).
+std::string ErrorText(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
     } catch (const std::bad_alloc&) {
-        return "Zu wenig Arbeitsspeicher";
+        return rtl::DisplayMessage("Zu wenig Arbeitsspeicher");
     } catch (const std::exception& exception) {
-        if (*exception.what() != '\0') return exception.what();
+        if (*exception.what() != '\0') return rtl::DisplayMessage(exception);
     } catch (...) {
     }
-    return "Unbekannter Fehler";
+    return rtl::DisplayMessage("Unbekannter Fehler");
 }
 }  // namespace
 
@@ -81,7 +82,7 @@ void Application::HandleException(std::exception_ptr error) noexcept
 {
     try {
         ModalUi::Current().ShowMessage({mainForm_ ? mainForm_->Handle() : nullptr, Title(),
-                                        rtl::DisplayMessage(ErrorMessage(error)), MessageKind::Error});
+                                        ErrorText(error), MessageKind::Error});
     } catch (...) {
         // Nothing is left to report with; the program goes on.
     }

@@ -2,9 +2,6 @@
 
 #include "fmain_form.h"
 #include "rtl/system.h"
-#include "velmora/update_script_writer.h"
-#include "velmora/user_list_guard.h"
-#include "velmora/user_list_import.h"
 
 namespace velmora {
 
@@ -37,11 +34,10 @@ void Tfmain::btreadClick()
     const std::string path = csv.Text();
     if (!rtl::FileExists(path)) return;
     btvb.SetEnabled(true);
-    lastImported_ = rtl::IdentityOf(path);
     // The grid shows whatever the import left, also the rows of a one-line
     // list whose header could not be fixed.
     try {
-        ImportUserList(path, table_);
+        users_.Import(path);
     } catch (...) {
         grid.SourceChanged();
         throw;
@@ -51,9 +47,7 @@ void Tfmain::btreadClick()
 
 void Tfmain::btvbClick()
 {
-    const std::string script = skript.Text();
-    RefuseScriptOverUserList(script, {rtl::IdentityOf(csv.Text()), lastImported_});
-    WriteUpdateScript(table_, script);
+    users_.WriteScript(skript.Text(), csv.Text());
 }
 
 }  // namespace velmora

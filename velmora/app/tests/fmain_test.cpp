@@ -59,17 +59,6 @@ TEST_F(FmainTest, AMoveToAMonitorOf144DpiRescalesFontsAndBounds)
     EXPECT_EQ(grid.ColumnWidth(8), 180);
 }
 
-TEST_F(FmainTest, AMissingUserListChangesNothing)
-{
-    fmain.csv.SetText(dir.Path("fehlt.csv"));
-    Click(fmain.btread);
-
-    EXPECT_FALSE(fmain.btvb.Enabled());
-    EXPECT_EQ(grid.Rows(), 1);
-    EXPECT_EQ(fmain.Table().RowCount(), 2);
-    EXPECT_TRUE(ui.messages.empty());
-}
-
 // The path is used as typed, also with letters outside the ANSI code page.
 class FmainImportTest : public FmainTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -101,19 +90,6 @@ TEST_F(FmainTest, ASecondShorterListShrinksTheGrid)
     EXPECT_EQ(grid.Cell(0, 2), L"");
 }
 
-TEST_F(FmainTest, AHeaderOnlyListIsRefusedAndShowsAsAnOrdinaryRow)
-{
-    Import("kopf.csv", std::string(kHeader) + "\r\n");
-
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].kind, win32::MessageKind::Error);
-    EXPECT_EQ(ui.messages[0].text, "Die Anzahl fester Zeilen muß kleiner als die Zeilenanzahl sein.");
-    EXPECT_TRUE(fmain.btvb.Enabled());
-    EXPECT_FALSE(grid.HasHeader());
-    EXPECT_EQ(grid.Rows(), 1);
-    EXPECT_EQ(grid.Cell(0, 0), L"Vorname");
-}
-
 struct DialogCase {
     std::optional<std::string> answer;
     std::string expectedCsv;
@@ -136,6 +112,126 @@ TEST_P(FmainDialogTest, ConfirmingSetsTheListPathCancellingKeepsIt)
 INSTANTIATE_TEST_SUITE_P(Answers, FmainDialogTest,
                          ::testing::Values(DialogCase{std::nullopt, "d:\\transfer\\benutzer.csv"},
                                            DialogCase{"C:\\Listen\\M\xC3\xA4rz.csv", "C:\\Listen\\M\xC3\xA4rz.csv"}));
+
+// A list whose import fails or brings no row: first as the window's first
+// import, then after a good list. Neither the lists nor an earlier script
+// may suffer from it.
+struct FailedImportCase {
+    const char* name;
+    std::optional<std::string> content;  // nothing: no file under the path
+    std::string message;                 // the import's box; "%s" is the list's path
+    bool enablesScript;                  // as the first import
+    bool keepsTheGoodRows;               // after the good list
+    std::wstring firstCell;              // what the grid's first row shows after the first import
+};
+
+void PrintTo(const FailedImportCase& failed, std::ostream* out)
+{
+    *out << failed.name;
+}
+
+class FmainFailedImportTest : public FmainTest, public ::testing::WithParamInterface<FailedImportCase> {
+protected:
+    // The texts of the boxes shown since the last call.
+    std::vector<std::string> TakeMessages()
+    {
+        std::vector<std::string> texts;
+        for (const win32::MessageRequest& message : ui.messages) texts.push_back(message.text);
+        ui.messages.clear();
+        return texts;
+    }
+
+    std::vector<std::string> ImportMessages(const std::string& path) const
+    {
+        const std::string& message = GetParam().message;
+        if (message.empty()) return {};
+        const std::size_t at = message.find("%s");
+        return {at == std::string::npos ? message : message.substr(0, at) + path + message.substr(at + 2)};
+    }
+
+    void ImportFailed()
+    {
+        if (GetParam().content) test_support::WriteBytes(failed, *GetParam().content);
+        fmain.csv.SetText(failed);
+        Click(fmain.btread);
+    }
+
+    void ScriptTo(const std::string& path)
+    {
+        fmain.skript.SetText(path);
+        Click(fmain.btvb);
+    }
+
+    const std::string failed = dir.Path("fehler.csv");
+    const std::string good = dir.Path("benutzer.csv");
+    const std::string earlierScript = dir.Path("velmora.vbs");
+};
+
+constexpr std::string_view kEarlierScript = "Const ADS_PROPERTY_CLEAR = 1\r\n' gut\r\n";
+const std::string kNoUsers = "Die Benutzerliste enthält keine Benutzer.";
+const std::string kOverwrites = "Das Skript würde die Benutzerliste überschreiben: ";
+
+TEST_P(FmainFailedImportTest, LeavesTheListsAndAnEarlierScriptAsTheyWere)
+{
+    const FailedImportCase& failedCase = GetParam();
+    test_support::WriteBytes(earlierScript, kEarlierScript);
+
+    // As the window's first import: the table holds no list, so no script.
+    ImportFailed();
+    EXPECT_EQ(TakeMessages(), ImportMessages(failed));
+    EXPECT_EQ(fmain.btvb.Enabled(), failedCase.enablesScript);
+    EXPECT_EQ(grid.HasHeader(), failedCase.firstCell.empty());
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(grid.Cell(0, 0), failedCase.firstCell);
+    if (failedCase.enablesScript) {
+        ScriptTo(earlierScript);
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{kNoUsers});
+    }
+
+    // After a good list, with the script aimed at each list and at the
+    // earlier script.
+    Import("benutzer.csv", kUsers);
+    ASSERT_TRUE(TakeMessages().empty());
+    ImportFailed();
+    EXPECT_EQ(TakeMessages(), ImportMessages(failed));
+    EXPECT_EQ(grid.Rows(), failedCase.keepsTheGoodRows ? 3 : 1);
+    for (const std::string& script : {good, failed, earlierScript}) {
+        ScriptTo(script);
+        std::vector<std::string> expected;
+        if (!failedCase.keepsTheGoodRows)
+            expected = {kNoUsers};
+        else if (script != earlierScript && (script == good || failedCase.content))
+            expected = {kOverwrites + script};
+        EXPECT_EQ(TakeMessages(), expected) << script;
+    }
+
+    EXPECT_EQ(test_support::ReadBytes(good), kUsers);
+    if (failedCase.content) {
+        EXPECT_EQ(test_support::ReadBytes(failed), *failedCase.content);
+    }
+    const std::string script = test_support::ReadBytes(earlierScript);
+    if (failedCase.keepsTheGoodRows) {
+        EXPECT_NE(script.find("CN=Bernd Bauer,OU=Benutzer"), std::string::npos) << script;
+    } else {
+        EXPECT_EQ(script, kEarlierScript);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, FmainFailedImportTest,
+    ::testing::Values(
+        FailedImportCase{"Missing", std::nullopt, "", false, true, L""},
+        FailedImportCase{"NotText", std::string("PK\x03\x04\0\0\0\0", 8), "Die Datei ist keine Textdatei: %s", true,
+                         true, L""},
+        FailedImportCase{"BrokenUtf8", "\xEF\xBB\xBF" + std::string(kHeader) + "\r\nJ\xFCrgen;M\xFCller\r\n",
+                         "Zeile 2 ist kein gültiges UTF-8: %s", true, true, L""},
+        // Nothing to read: the table keeps what it had.
+        FailedImportCase{"Empty", "", "", true, true, L""},
+        // The grid's own refusal: the header line stays an ordinary row.
+        FailedImportCase{"HeaderOnly", std::string(kHeader) + "\r\n",
+                         "Die Anzahl fester Zeilen muß kleiner als die Zeilenanzahl sein.", true, false,
+                         L"Vorname"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FmainTest, TheScriptGoesToThePathInSkriptAtTheMomentOfPressing)
 {
@@ -165,8 +261,8 @@ TEST_F(FmainTest, TheScriptReplacesNeitherTheListInCsvNorTheListLastImported)
 
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].kind, win32::MessageKind::Error);
-    EXPECT_EQ(ui.messages[0].text, "Das Skript würde die Benutzerliste überschreiben: " + lastImported + ".");
-    EXPECT_EQ(ui.messages[1].text, "Das Skript würde die Benutzerliste überschreiben: " + inCsv + ".");
+    EXPECT_EQ(ui.messages[0].text, "Das Skript würde die Benutzerliste überschreiben: " + lastImported);
+    EXPECT_EQ(ui.messages[1].text, "Das Skript würde die Benutzerliste überschreiben: " + inCsv);
     EXPECT_EQ(test_support::ReadBytes(dir.Path("benutzer.csv")), kUsers);
     EXPECT_EQ(test_support::ReadBytes(dir.Path("neu.csv")), kHeader);
 }
@@ -174,12 +270,12 @@ TEST_F(FmainTest, TheScriptReplacesNeitherTheListInCsvNorTheListLastImported)
 TEST_F(FmainTest, AScriptThatCannotBeWrittenIsReportedAndTheWindowGoesOn)
 {
     Import("benutzer.csv", kUsers);
-    fmain.skript.SetText(dir.Root());  // a folder: access denied
+    fmain.skript.SetText(dir.Root());  // a folder
     Click(fmain.btvb);
 
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].kind, win32::MessageKind::Error);
-    EXPECT_EQ(ui.messages[0].text, "Dateizugriff verweigert.");
+    EXPECT_EQ(ui.messages[0].text, "Das ist ein Ordner, keine Datei: " + dir.Root());
     EXPECT_EQ(ui.messages[0].title, "velmora_window_tests");
 
     fmain.skript.SetText(dir.Path("danach.vbs"));
@@ -205,15 +301,6 @@ TEST_F(FmainTest, ShowsEveryCharacterOfAUnicodeListAndNoMarkInTheHeader)
     EXPECT_EQ(grid.Cell(0, 1), L"Wr\u00f3bel");
     EXPECT_EQ(grid.Cell(0, 2), L"\U0001F680");
     EXPECT_EQ(grid.Cell(0, 3), L"\u738b");
-}
-
-TEST_F(FmainTest, AFileThatIsNoTextListIsRefusedWithItsName)
-{
-    Import("mappe.xlsx", std::string("PK\x03\x04\0\0\0\0", 8));
-
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Die Datei ist keine Textdatei: " + dir.Path("mappe.xlsx") + ".");
-    EXPECT_EQ(fmain.Table().RowCount(), 2);
 }
 
 }  // namespace

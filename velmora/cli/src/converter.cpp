@@ -2,6 +2,8 @@
 
 #include <new>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,7 +35,19 @@ const std::string kUsage = std::string(
     "                        meldet ihn mit seiner Zeile in der Benutzerliste und\n"
     "                        macht mit dem nächsten weiter. Zuletzt zählt es die\n"
     "                        Ergebnisse; es endet mit 0, wenn jeder Benutzer\n"
-    "                        aktualisiert wurde, sonst mit 1.\n"
+    "                        aktualisiert wurde, sonst mit 1. Leere Zeilen der\n"
+    "                        Liste lässt es aus (\"Zeile 5: leer, übersprungen\").\n"
+    "  --help                zeigt diesen Text, auch zwischen anderen Angaben.\n"
+    "\n"
+    "Die Fehlerausgabe nennt die Zeilen der Liste, an denen die Aktualisierung\n"
+    "scheitern würde; sie stehen trotzdem im Skript:\n"
+    "  Zeile 10: kein DN\n"
+    "  Zeile 4: kein Name      (ein leerer Name wird als leerer Nachname gesetzt,\n"
+    "                          nicht gelöscht; das Verzeichnis lehnt ihn ab)\n"
+    "  Zeile 2: Titel hat 129 Zeichen, das Verzeichnis nimmt höchstens 128\n"
+    "Das Verzeichnis nimmt je Feld höchstens 64 Zeichen, im Titel 128, gezählt in\n"
+    "UTF-16-Einheiten (ein Zeichen jenseits von U+FFFF zählt doppelt). Doppelte\n"
+    "Anführungszeichen in einem Feld in Anführungszeichen bleiben, wie sie stehen.\n"
     "\n"
     "Rückgabewerte:\n"
     "  0  Skript geschrieben\n"
@@ -58,42 +72,66 @@ std::optional<std::string> ScriptOverUserList(const std::string& userList, const
     return std::nullopt;
 }
 
-bool HasUsers(const UserTable& table)
-{
-    return table.RowCount() > 1;
-}
-
-// The window's import, except that a list without a user row (empty, only
-// Ctrl+Z, or a header alone) is refused. The table starts with a header row
-// alone, so that such a list leaves no row below it either.
-void ImportUsers(const std::string& path, UserTable& table)
+// The window's import, except that the table starts with a header row alone,
+// so that a list without a user row (empty, only Ctrl+Z, or a header alone)
+// leaves no row below it either, and that such a list is refused, as is a
+// list that gives `style` no user.
+void ImportUsers(const std::string& path, UserTable& table, ScriptStyle style)
 {
     table.SetRowCount(1);
     // A list that cannot be read, is no text or breaks its encoding fails here.
-    rtl::Text text = rtl::ReadText(path);
+    rtl::Text text = ReadUserList(path);
     try {
         ImportUserText(std::move(text), table);
     } catch (const rtl::Error&) {
         // The table's refusal to fix a header with no row below it.
-        if (HasUsers(table)) throw;
+        if (table.RowCount() > 1) throw;
     }
-    if (!HasUsers(table)) throw rtl::Error("Die Benutzerliste enthält keine Benutzer");
+    if (!HasUsers(table, style)) throw ListWithoutUsers();
 }
 
-// The script binds nothing for a row without a distinguished name; such rows
-// are written all the same, and named here by their line in the list (row r
-// is line r + 1), the first few of them.
-std::string RowsWithoutDistinguishedName(const std::vector<int>& rows)
+// Names the rows it is given by their line in the list (row r is line r + 1),
+// the first few of them, then how many more there are: "und 1 `oneMore`" or
+// "und N `moreThanOne`".
+class RowReport {
+public:
+    RowReport(std::string_view oneMore, std::string_view moreThanOne) : oneMore_(oneMore), moreThanOne_(moreThanOne) {}
+
+    void Add(int row, std::string_view what)
+    {
+        if (named_++ < kNamedAtMost) text_ += "Zeile " + std::to_string(row + 1) + ": " + std::string(what) + "\n";
+    }
+    std::string Text() const
+    {
+        const int more = named_ - kNamedAtMost;
+        if (more <= 0) return text_;
+        return text_ + "und " + std::to_string(more) + " " + std::string(more == 1 ? oneMore_ : moreThanOne_) + "\n";
+    }
+
+private:
+    static constexpr int kNamedAtMost = 20;
+    std::string_view oneMore_;
+    std::string_view moreThanOne_;
+    std::string text_;
+    int named_ = 0;
+};
+
+// What standard error says about the rows: blank rows left out, then what
+// the directory would refuse or cannot find. Those rows are written all the
+// same.
+std::string RowsReport(const ScriptSummary& summary)
 {
-    constexpr int kNamedAtMost = 20;
-    std::string report;
-    const int found = static_cast<int>(rows.size());
-    for (int i = 0; i < found && i < kNamedAtMost; ++i)
-        report += "Zeile " + std::to_string(rows[static_cast<std::size_t>(i)] + 1) + ": kein DN\n";
-    const int more = found - kNamedAtMost;
-    if (more > 0)
-        report += "und " + std::to_string(more) + (more == 1 ? " weitere Zeile" : " weitere Zeilen") + " ohne DN\n";
-    return report;
+    RowReport blank("weitere leere Zeile, übersprungen", "weitere leere Zeilen, übersprungen");
+    for (const int row : summary.blankRowsLeftOut) blank.Add(row, "leer, übersprungen");
+    RowReport withoutDn("weitere Zeile ohne DN", "weitere Zeilen ohne DN");
+    for (const int row : summary.rowsWithoutDn) withoutDn.Add(row, "kein DN");
+    RowReport withoutName("weitere Zeile ohne Name", "weitere Zeilen ohne Name");
+    for (const int row : summary.rowsWithoutName) withoutName.Add(row, "kein Name");
+    RowReport tooLong("weiterer zu langer Wert", "weitere zu lange Werte");
+    for (const ValueTooLong& value : summary.valuesTooLong)
+        tooLong.Add(value.row, std::string(ColumnName(value.column)) + " hat " + std::to_string(value.length) +
+                                   " Zeichen, das Verzeichnis nimmt höchstens " + std::to_string(value.limit));
+    return blank.Text() + withoutDn.Text() + withoutName.Text() + tooLong.Text();
 }
 
 }  // namespace
@@ -101,8 +139,8 @@ std::string RowsWithoutDistinguishedName(const std::vector<int>& rows)
 ConverterResult RunConverter(const rtl::CommandLine& commandLine)
 {
     const int count = commandLine.Count();
-    if (count >= 1 && (commandLine.At(1) == "--help" || commandLine.At(1) == "/?"))
-        return {exit_code::kSuccess, kUsage, {}};
+    for (int i = 1; i <= count; ++i)
+        if (commandLine.At(i) == "--help" || commandLine.At(i) == "/?") return {exit_code::kSuccess, kUsage, {}};
     ScriptStyle style = ScriptStyle::kStopAtFirstError;
     std::vector<std::string> paths;
     bool badUsage = false;
@@ -127,16 +165,16 @@ ConverterResult RunConverter(const rtl::CommandLine& commandLine)
     UserTable table;
     ScriptSummary summary;
     try {
-        ImportUsers(userList, table);
+        ImportUsers(userList, table, style);
         summary = WriteUpdateScript(table, script, style);
     } catch (const rtl::Error& error) {
-        return Failure(exit_code::kFailed, rtl::DisplayMessage(error.what()));
+        return Failure(exit_code::kFailed, rtl::DisplayMessage(error));
     } catch (const std::bad_alloc&) {
         return Failure(exit_code::kFailed, rtl::DisplayMessage("Zu wenig Arbeitsspeicher"));
     }
     return {exit_code::kSuccess,
-            "Skript geschrieben: " + script + " (" + std::to_string(table.RowCount() - 1) + " Benutzer)\n",
-            RowsWithoutDistinguishedName(summary.rowsWithoutDn)};
+            "Skript geschrieben: " + script + " (" + std::to_string(summary.users) + " Benutzer)\n",
+            RowsReport(summary)};
 }
 
 }  // namespace velmora

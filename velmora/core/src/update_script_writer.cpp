@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "rtl/error.h"
 #include "rtl/text_file.h"
 #include "script_builder.h"
 
@@ -62,6 +63,20 @@ constexpr std::string_view kContinueOnErrorTail[] = {
     "WScript.Quit 1",
 };
 
+bool IsBlank(const UserTable::RowCells& cells)
+{
+    for (const std::string_view cell : cells)
+        if (!cell.empty()) return false;
+    return true;
+}
+
+// Whether the style leaves the row out of the script: every style but the
+// window's leaves out a blank row, which would bind nothing and fail.
+bool LeftOut(const UserTable::RowCells& cells, ScriptStyle style)
+{
+    return style != ScriptStyle::kStopAtFirstError && IsBlank(cells);
+}
+
 void WriteLines(ScriptBuilder& script, std::span<const std::string_view> lines)
 {
     for (const std::string_view line : lines) script.Text(line).EndLine();
@@ -109,14 +124,25 @@ void WriteUserBlock(ScriptBuilder& script, const UserTable::RowCells& cells, int
 
 }  // namespace
 
+bool HasUsers(const UserTable& table, ScriptStyle style)
+{
+    for (int row = 1; row < table.RowCount(); ++row)
+        if (!LeftOut(table.Row(row), style)) return true;
+    return false;
+}
+
 ScriptSummary WriteUpdateScript(const UserTable& table, const std::string& scriptPath, ScriptStyle style)
 {
     // An administrator may run the script at any time: it is there whole or
     // the earlier one stays, never a part of it.
-    rtl::TextWriter writer(scriptPath, rtl::ReplaceMode::kAllOrNothing);
-    ScriptSummary summary = WriteUpdateScript(table, writer, style);
-    writer.Close();
-    return summary;
+    try {
+        rtl::TextWriter writer(scriptPath, rtl::ReplaceMode::kAllOrNothing);
+        ScriptSummary summary = WriteUpdateScript(table, writer, style);
+        writer.Close();
+        return summary;
+    } catch (const rtl::IoError& error) {
+        throw error.OfFile(scriptPath);
+    }
 }
 
 ScriptSummary WriteUpdateScript(const UserTable& table, rtl::TextWriter& writer, ScriptStyle style)
@@ -128,7 +154,14 @@ ScriptSummary WriteUpdateScript(const UserTable& table, rtl::TextWriter& writer,
     if (continues) WriteLines(script, kContinueOnErrorHead);
     for (int row = 1; row < table.RowCount(); ++row) {
         const UserTable::RowCells cells = table.Row(row);
+        if (LeftOut(cells, style)) {
+            summary.blankRowsLeftOut.push_back(row);
+            continue;
+        }
+        ++summary.users;
         if (cells[kDistinguishedName].empty()) summary.rowsWithoutDn.push_back(row);
+        if (cells[kSurname].empty()) summary.rowsWithoutName.push_back(row);
+        FindValuesTooLong(cells, row, table.Encoding(), summary.valuesTooLong);
         WriteUserBlock(script, cells, row, style);
     }
     if (continues) WriteLines(script, kContinueOnErrorTail);

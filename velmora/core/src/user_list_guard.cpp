@@ -11,7 +11,12 @@ void RefuseScriptOverUserList(const std::string& scriptPath,
 {
     const std::optional<rtl::FileIdentity> script = rtl::IdentityOf(scriptPath);
     if (script && std::find(userLists.begin(), userLists.end(), script) != userLists.end())
-        throw rtl::Error("Das Skript würde die Benutzerliste überschreiben: " + scriptPath);
+        throw rtl::Error("Das Skript würde die Benutzerliste überschreiben", scriptPath);
+}
+
+rtl::Error ListWithoutUsers()
+{
+    return rtl::Error("Die Benutzerliste enthält keine Benutzer");
 }
 
 }  // namespace velmora

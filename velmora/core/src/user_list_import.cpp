@@ -1,12 +1,22 @@
 #include "velmora/user_list_import.h"
 
+#include "rtl/error.h"
 #include "rtl/text_file.h"
 
 namespace velmora {
 
 void ImportUserList(const std::string& path, UserTable& table)
 {
-    ImportUserText(rtl::ReadText(path), table);
+    ImportUserText(ReadUserList(path), table);
+}
+
+rtl::Text ReadUserList(const std::string& path)
+{
+    try {
+        return rtl::ReadText(path);
+    } catch (const rtl::IoError& error) {
+        throw error.OfFile(path);
+    }
 }
 
 void ImportUserText(rtl::Text text, UserTable& table)

@@ -36,12 +36,13 @@ ReplacementTarget InspectReplacementTarget(const std::string& path)
     // Opened for writing, but not emptied, to learn whether it may be changed.
     const int fd = ::open(native.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
-        const int code = RunTimeCode(errno, native);
+        const int error = errno;
+        const int code = RunTimeCode(error, native);
         struct stat link {};
         // A symbolic link to nothing yet: writing through it creates its file.
         if (code == io_code::kFileNotFound && ::lstat(native.c_str(), &link) == 0) return {Kind::kInPlace, path};
         if (code == io_code::kFileNotFound) return {Kind::kNewFile, path};
-        throw IoError(code);
+        throw FailureOf(error, native);
     }
     struct stat info {};
     const bool known = ::fstat(fd, &info) == 0;
@@ -66,6 +67,11 @@ void PutInPlace(const std::string& replacement, const ReplacementTarget& target)
 void RemoveFile(const std::string& path) noexcept
 {
     ::unlink(NativePath(path).c_str());
+}
+
+unsigned long ProcessId() noexcept
+{
+    return static_cast<unsigned long>(::getpid());
 }
 
 }  // namespace rtl

@@ -50,18 +50,28 @@ int RunTimeCode(int error, const std::string& nativePath)
     }
 }
 
+IoError FailureOf(int error, const std::string& nativePath)
+{
+    const int code = RunTimeCode(error, nativePath);
+    IoDetail detail = IoDetail::kNone;
+    if (code == io_code::kInvalidName && !nativePath.empty() && (error == ENOENT || error == ENOTDIR))
+        detail = IoDetail::kMissingFolder;
+    if (error == EISDIR) detail = IoDetail::kFolder;
+    return IoError(code, detail);
+}
+
 namespace {
 
 OsHandle Open(const std::string& path, int flags)
 {
     const std::string native = NativePath(path);
     const int fd = ::open(native.c_str(), flags | O_CLOEXEC, 0666);
-    if (fd < 0) throw IoError(RunTimeCode(errno, native));
+    if (fd < 0) throw FailureOf(errno, native);
     struct stat info {};
     if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
         ::close(fd);
-        throw IoError(RunTimeCode(error, native));
+        throw FailureOf(error, native);
     }
     return fd;
 }
@@ -83,7 +93,7 @@ std::optional<OsFile> OsFile::CreateNew(const std::string& path)
     const std::string native = NativePath(path);
     const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) return std::nullopt;
-    if (fd < 0) throw IoError(RunTimeCode(errno, native));
+    if (fd < 0) throw FailureOf(errno, native);
     return OsFile(fd);
 }
 

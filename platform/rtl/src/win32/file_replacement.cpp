@@ -40,7 +40,7 @@ ReplacementTarget InspectReplacementTarget(const std::string& path)
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         const DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND) throw IoError(RunTimeCode(error));
+        if (error != ERROR_FILE_NOT_FOUND) throw FailureOf(error, native);
         // A symbolic link to nothing yet: writing through it creates its file.
         return {GetFileAttributesW(native.c_str()) == INVALID_FILE_ATTRIBUTES ? Kind::kNewFile : Kind::kInPlace, path};
     }
@@ -65,12 +65,17 @@ void PutInPlace(const std::string& replacement, const ReplacementTarget& target)
                           ? ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                                          nullptr)
                           : MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
-    if (!done) ThrowLastError();
+    if (!done) ThrowLastError(to);
 }
 
 void RemoveFile(const std::string& path) noexcept
 {
     DeleteFileW(NativePath(path).c_str());
+}
+
+unsigned long ProcessId() noexcept
+{
+    return GetCurrentProcessId();
 }
 
 }  // namespace rtl

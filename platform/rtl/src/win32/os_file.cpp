@@ -32,18 +32,32 @@ int RunTimeCode(unsigned long error)
     }
 }
 
-void ThrowLastError()
+IoError FailureOf(unsigned long error, const std::wstring& nativePath)
 {
-    throw IoError(RunTimeCode(GetLastError()));
+    // Without a path (an empty name, or none known) there is no folder to speak of.
+    IoDetail detail = IoDetail::kNone;
+    if (error == ERROR_PATH_NOT_FOUND && !nativePath.empty()) detail = IoDetail::kMissingFolder;
+    if (error == ERROR_ACCESS_DENIED && !nativePath.empty()) {
+        const DWORD attributes = GetFileAttributesW(nativePath.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) detail = IoDetail::kFolder;
+    }
+    return IoError(RunTimeCode(error), detail);
+}
+
+void ThrowLastError(const std::wstring& nativePath)
+{
+    const DWORD error = GetLastError();
+    throw FailureOf(error, nativePath);
 }
 
 namespace {
 
 OsHandle Open(const std::string& path, DWORD access, DWORD share, DWORD disposition)
 {
-    const HANDLE handle = CreateFileW(NativePath(path).c_str(), access, share, nullptr, disposition,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) ThrowLastError();
+    const std::wstring native = NativePath(path);
+    const HANDLE handle = CreateFileW(native.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                                      nullptr);
+    if (handle == INVALID_HANDLE_VALUE) ThrowLastError(native);
     return handle;
 }
 
@@ -65,10 +79,11 @@ OsFile OsFile::CreateForWriting(const std::string& path)
 
 std::optional<OsFile> OsFile::CreateNew(const std::string& path)
 {
-    const HANDLE handle = CreateFileW(NativePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+    const std::wstring native = NativePath(path);
+    const HANDLE handle = CreateFileW(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) return std::nullopt;
-    if (handle == INVALID_HANDLE_VALUE) ThrowLastError();
+    if (handle == INVALID_HANDLE_VALUE) ThrowLastError(native);
     return OsFile(handle);
 }
 

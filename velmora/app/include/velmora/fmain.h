@@ -1,9 +1,6 @@
 #pragma once
 
-#include <optional>
-
-#include "rtl/file_identity.h"
-#include "velmora/user_table.h"
+#include "velmora/imported_user_list.h"
 #include "velmora/user_table_grid_source.h"
 #include "win32/button.h"
 #include "win32/edit.h"
@@ -20,8 +17,8 @@ namespace velmora {
 // are made before the window and its grid, and outlive them: the grid reads
 // its cells through the view whenever it paints.
 struct UserTableHolder {
-    UserTable table_;
-    UserTableGridSource tableView_{table_};
+    ImportedUserList users_;
+    UserTableGridSource tableView_{users_.Table()};
 };
 
 // The directory update window: the two paths, the three buttons and the
@@ -46,12 +43,7 @@ public:
     void btreadClick();
     void btvbClick();
 
-    const UserTable& Table() const { return table_; }
-
-private:
-    // The file last read into the table: the script may not replace it even
-    // when `csv` names another file by now.
-    std::optional<rtl::FileIdentity> lastImported_;
+    const UserTable& Table() const { return users_.Table(); }
 };
 
 }  // namespace velmora

@@ -23,9 +23,12 @@ inline constexpr int kNotStarted = 2;    // bad usage, no user list under the pa
 // velmora-cli [--weiter-bei-fehlern] [USERLIST [SCRIPT]]: does what "Einlesen"
 // and then "Skript" do in a freshly opened window, on the given paths or the
 // window's defaults. The switch, anywhere among the parameters, writes the
-// script that carries on past users it cannot update (for scheduled tasks).
-// Unlike the window it refuses a list without users, and names the rows
-// without a distinguished name on standard error (they are still written).
+// script that carries on past users it cannot update (for scheduled tasks),
+// and leaves blank rows out of it. Unlike the window it refuses a list
+// without users, and names on standard error the rows left out and what the
+// directory would refuse or cannot find: an empty surname, values too long,
+// rows without a distinguished name (they are still written). --help, also
+// anywhere among the parameters, gives the usage text.
 ConverterResult RunConverter(const rtl::CommandLine& commandLine);
 
 }  // namespace velmora

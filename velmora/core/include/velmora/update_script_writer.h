@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "rtl/text_file.h"
+#include "velmora/directory_limits.h"
 #include "velmora/user_table.h"
 
 namespace velmora {
@@ -11,26 +12,36 @@ namespace velmora {
 // How the script meets a user it cannot update.
 enum class ScriptStyle {
     // The window's script: Windows Script Host stops it at the first error.
+    // Every row is a user, a blank one too.
     kStopAtFirstError,
     // For unattended runs: a user whose bind or change fails is skipped
     // (nothing of it is committed) and reported on standard output with its
     // line in the user list; the last line counts the results and the exit
-    // code is 0 only when every user was updated.
+    // code is 0 only when every user was updated. A row whose nine cells are
+    // all empty (a blank line of the list) is no user and is left out.
     kContinueOnError,
 };
 
 // What the writer met in the table on its way, so that nobody has to read
 // the table a second time.
 struct ScriptSummary {
-    std::vector<int> rowsWithoutDn;  // rows whose block binds nothing: an empty distinguished name
+    int users = 0;                             // the user blocks written
+    std::vector<int> blankRowsLeftOut;         // rows of nine empty cells, left out
+    std::vector<int> rowsWithoutDn;            // written rows that bind nothing: an empty distinguished name
+    std::vector<int> rowsWithoutName;          // written rows with an empty surname, which the directory refuses
+    std::vector<ValueTooLong> valuesTooLong;   // in the written rows, in row order
 };
+
+// True when the script of `style` for `table` holds at least one user block.
+bool HasUsers(const UserTable& table, ScriptStyle style);
 
 // Writes the VBScript that updates every user of `table` (rows 1 to the
 // last; row 0 is the header) in Active Directory: it binds the user object by
 // the distinguished name in column 8, echoes given name and surname, sets or
 // clears seven attributes and commits them. The file at `scriptPath` is
-// created or replaced as a whole. Throws rtl::IoError when it cannot be
-// written; an earlier script is then as it was.
+// created or replaced as a whole. Throws rtl::IoError, naming the file as
+// `scriptPath` gives it, when it cannot be written; an earlier script is then
+// as it was.
 ScriptSummary WriteUpdateScript(const UserTable& table, const std::string& scriptPath,
                                 ScriptStyle style = ScriptStyle::kStopAtFirstError);
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "rtl/error.h"
 #include "rtl/file_identity.h"
 
 namespace velmora {
@@ -14,5 +15,9 @@ namespace velmora {
 // matches nothing. Checks only, writes nothing.
 void RefuseScriptOverUserList(const std::string& scriptPath,
                               std::initializer_list<std::optional<rtl::FileIdentity>> userLists);
+
+// The refusal to write a script without a user in it, which would replace a
+// good script with nothing: "Die Benutzerliste enthält keine Benutzer".
+rtl::Error ListWithoutUsers();
 
 }  // namespace velmora

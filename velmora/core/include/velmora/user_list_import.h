@@ -15,9 +15,13 @@ namespace velmora {
 //
 // Throws rtl::IoError when the file cannot be opened or read, rtl::Error
 // when it is no text list or breaks its encoding (the table is then
-// unchanged), and rtl::Error when the list has only one line, because the
-// header row cannot then be fixed.
+// unchanged; both messages name the file), and rtl::Error when the list has
+// only one line, because the header row cannot then be fixed.
 void ImportUserList(const std::string& path, UserTable& table);
+
+// The user list at `path` read whole (rtl::ReadText); an rtl::IoError names
+// the file as `path` gives it.
+rtl::Text ReadUserList(const std::string& path);
 
 // The same for a list already read (see rtl::ReadText, rtl::DecodeText).
 void ImportUserText(rtl::Text text, UserTable& table);

@@ -1,0 +1,31 @@
+#include "velmora/imported_user_list.h"
+
+#include <utility>
+
+#include "velmora/update_script_writer.h"
+#include "velmora/user_list_guard.h"
+#include "velmora/user_list_import.h"
+
+namespace velmora {
+
+void ImportedUserList::Import(const std::string& path)
+{
+    const std::optional<rtl::FileIdentity> identity = rtl::IdentityOf(path);
+    // A list that cannot be read, is no text or breaks its encoding fails
+    // here and changes nothing.
+    rtl::Text text = ReadUserList(path);
+    // Lines, once there are any, become the rows; the header refusal comes
+    // after that.
+    if (!text.bytes.empty()) source_ = Source{identity};
+    ImportUserText(std::move(text), table_);
+}
+
+void ImportedUserList::WriteScript(const std::string& scriptPath, const std::string& listInCsv) const
+{
+    constexpr ScriptStyle kStyle = ScriptStyle::kStopAtFirstError;
+    if (!source_ || !HasUsers(table_, kStyle)) throw ListWithoutUsers();
+    RefuseScriptOverUserList(scriptPath, {rtl::IdentityOf(listInCsv), source_->identity});
+    WriteUpdateScript(table_, scriptPath, kStyle);
+}
+
+}  // namespace velmora
