@@ -15,12 +15,29 @@ struct ReplacementTarget {
     std::string path;
 };
 
-// Looks at what `path` names. An existing file that may not be changed is
-// refused with the IoError opening it for writing gives.
+// What a path names, as the platform sees it.
+struct PathFacts {
+    enum class What {
+        kNothing,
+        kDanglingLink,  // a symbolic link to nothing yet
+        kRegularFile,
+        kOther,         // a device such as NUL, a pipe
+    };
+    What what;
+    std::string ownPath;  // of a regular file: its own path, links resolved
+};
+
+// Looks at what `path` names. An existing file that may not be changed (or,
+// on Windows, not be replaced) is refused with the IoError opening it for
+// writing gives.
+PathFacts InspectPath(const std::string& path);
+
+// What replacing the file under `path` means, from what the platform sees.
 ReplacementTarget InspectReplacementTarget(const std::string& path);
 
-// Puts the closed file `replacement` in the target's place in one step; it
-// keeps an existing file's attributes and access rights.
+// Puts the closed file `replacement` in the target's place in one step and
+// makes that step durable, as the file's contents already are; it keeps an
+// existing file's attributes and access rights.
 void PutInPlace(const std::string& replacement, const ReplacementTarget& target);
 
 void RemoveFile(const std::string& path) noexcept;

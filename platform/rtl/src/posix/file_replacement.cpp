@@ -27,30 +27,48 @@ std::string ResolvedPath(const std::string& nativePath)
     return resolved.get();
 }
 
+// The folder `path` lies in.
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Writes the folder's entries to disk, so that a rename in it outlives a
+// power failure. A file system that cannot flush a folder says EINVAL; it
+// keeps its entries by other means.
+void FlushFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw IoError(RunTimeCode(errno, folder));
+    const bool flushed = ::fsync(fd) == 0 || errno == EINVAL;
+    const int error = errno;
+    ::close(fd);
+    if (!flushed) throw IoError(RunTimeCode(error, folder));
+}
+
 }  // namespace
 
-ReplacementTarget InspectReplacementTarget(const std::string& path)
+PathFacts InspectPath(const std::string& path)
 {
-    using Kind = ReplacementTarget::Kind;
+    using What = PathFacts::What;
     const std::string native = NativePath(path);
     // Opened for writing, but not emptied, to learn whether it may be changed.
     const int fd = ::open(native.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        const int code = RunTimeCode(error, native);
+        if (RunTimeCode(error, native) != io_code::kFileNotFound) throw FailureOf(error, native);
         struct stat link {};
-        // A symbolic link to nothing yet: writing through it creates its file.
-        if (code == io_code::kFileNotFound && ::lstat(native.c_str(), &link) == 0) return {Kind::kInPlace, path};
-        if (code == io_code::kFileNotFound) return {Kind::kNewFile, path};
-        throw FailureOf(error, native);
+        return {::lstat(native.c_str(), &link) == 0 ? What::kDanglingLink : What::kNothing, {}};
     }
     struct stat info {};
     const bool known = ::fstat(fd, &info) == 0;
     const int error = errno;
     ::close(fd);
     if (!known) throw IoError(RunTimeCode(error, native));
-    if (!S_ISREG(info.st_mode)) return {Kind::kInPlace, path};
-    return {Kind::kExistingFile, ResolvedPath(native)};
+    if (!S_ISREG(info.st_mode)) return {What::kOther, {}};
+    return {What::kRegularFile, ResolvedPath(native)};
 }
 
 void PutInPlace(const std::string& replacement, const ReplacementTarget& target)
@@ -62,6 +80,7 @@ void PutInPlace(const std::string& replacement, const ReplacementTarget& target)
         ::chmod(from.c_str(), info.st_mode & 07777) != 0)
         throw IoError(RunTimeCode(errno, from));
     if (::rename(from.c_str(), to.c_str()) != 0) throw IoError(RunTimeCode(errno, to));
+    FlushFolder(FolderOf(to));
 }
 
 void RemoveFile(const std::string& path) noexcept

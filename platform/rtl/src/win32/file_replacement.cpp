@@ -26,9 +26,9 @@ std::string FinalPath(HANDLE file)
 
 }  // namespace
 
-ReplacementTarget InspectReplacementTarget(const std::string& path)
+PathFacts InspectPath(const std::string& path)
 {
-    using Kind = ReplacementTarget::Kind;
+    using What = PathFacts::What;
     const std::wstring native = NativePath(path);
     // Opened for writing, as writing in place would, but not emptied; and for
     // deleting, as putting the new file in its place will: a program that
@@ -41,11 +41,12 @@ ReplacementTarget InspectReplacementTarget(const std::string& path)
     if (!file) {
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND) throw FailureOf(error, native);
-        // A symbolic link to nothing yet: writing through it creates its file.
-        return {GetFileAttributesW(native.c_str()) == INVALID_FILE_ATTRIBUTES ? Kind::kNewFile : Kind::kInPlace, path};
+        // Not found, yet there: a symbolic link to nothing.
+        return {GetFileAttributesW(native.c_str()) == INVALID_FILE_ATTRIBUTES ? What::kNothing : What::kDanglingLink,
+                {}};
     }
-    if (GetFileType(file.get()) != FILE_TYPE_DISK) return {Kind::kInPlace, path};
-    return {Kind::kExistingFile, FinalPath(file.get())};
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) return {What::kOther, {}};
+    return {What::kRegularFile, FinalPath(file.get())};
 }
 
 void PutInPlace(const std::string& replacement, const ReplacementTarget& target)
