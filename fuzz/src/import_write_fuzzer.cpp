@@ -14,7 +14,8 @@
 #include "tokenizer_check.h"
 #include "velmora/update_script_writer.h"
 #include "velmora/user_list_import.h"
-#include "rtl/text_file.h"
+#include "rtl/text_reader.h"
+#include "rtl/text_writer.h"
 #include "velmora/user_table.h"
 
 namespace {

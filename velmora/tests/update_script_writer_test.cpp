@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "rtl/text_file.h"
+#include "rtl/text_encoding.h"
 #include "test_support/files.h"
 
 namespace {

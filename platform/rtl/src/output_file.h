@@ -5,7 +5,7 @@
 
 #include "file_replacement.h"
 #include "os_file.h"
-#include "rtl/text_file.h"
+#include "rtl/text_writer.h"
 
 namespace rtl {
 

@@ -20,8 +20,7 @@ Utf8Char detail::DecodeLongerUtf8(std::string_view text)
         char32_t smallest;
     };
     Form form{};
-    if (lead >= 0xC2 && lead <= 0xDF) form = {2, 0x1F, 0x80};
-    else if (lead >= 0xE0 && lead <= 0xEF) form = {3, 0x0F, 0x800};
+    if (lead >= 0xE0 && lead <= 0xEF) form = {3, 0x0F, 0x800};
     else if (lead >= 0xF0 && lead <= 0xF4) form = {4, 0x07, 0x10000};
     else return {0, 0};
 
@@ -38,17 +37,19 @@ Utf8Char detail::DecodeLongerUtf8(std::string_view text)
     return {codePoint, length};
 }
 
-std::size_t FindInvalidUtf8(std::string_view text)
+Utf8Check CheckUtf8(std::string_view text)
 {
-    std::size_t i = 0;
+    Utf8Check check{0, false};
+    std::size_t& i = check.validUpTo;
     while (i < text.size()) {
         i += AsciiPrefix(text.substr(i));
         if (i == text.size()) break;
         const std::size_t length = DecodeUtf8(text.substr(i)).length;
-        if (length == 0) return i;
+        if (length == 0) break;
+        check.beyondAscii = true;
         i += length;
     }
-    return std::string_view::npos;
+    return check;
 }
 
 void AppendUtf8(std::string& out, char32_t codePoint)

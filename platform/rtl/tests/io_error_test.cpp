@@ -7,7 +7,8 @@
 #include <utility>
 
 #include "rtl/error.h"
-#include "rtl/text_file.h"
+#include "rtl/text_reader.h"
+#include "rtl/text_writer.h"
 #include "rtl/texts.h"
 #include "test_support/files.h"
 #include "test_support/write_protection.h"

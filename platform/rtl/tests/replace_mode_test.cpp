@@ -15,7 +15,7 @@
 #endif
 
 #include "rtl/error.h"
-#include "rtl/text_file.h"
+#include "rtl/text_writer.h"
 #include "test_support/files.h"
 #include "test_support/precondition.h"
 #include "test_support/small_volume.h"

@@ -1,4 +1,5 @@
-#include "rtl/text_file.h"
+#include "rtl/text_reader.h"
+#include "rtl/text_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "win32/memo.h"
 
-#include "rtl/text_file.h"
+#include "rtl/text_reader.h"
+#include "rtl/text_writer.h"
 #include "rtl/wide_text.h"
 
 namespace win32 {

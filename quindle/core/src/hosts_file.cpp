@@ -1,7 +1,7 @@
 #include "quindle/hosts_file.h"
 
 #include "rtl/system.h"
-#include "rtl/text_file.h"
+#include "rtl/text_writer.h"
 #include "site_settings.h"
 
 namespace quindle {

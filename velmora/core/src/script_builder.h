@@ -5,7 +5,7 @@
 
 #include "rtl/ansi_code_page.h"
 #include "rtl/text_encoding.h"
-#include "rtl/text_file.h"
+#include "rtl/text_writer.h"
 #include "rtl/unicode.h"
 
 namespace velmora {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "rtl/error.h"
-#include "rtl/text_file.h"
+#include "rtl/text_writer.h"
 #include "script_builder.h"
 
 namespace velmora {

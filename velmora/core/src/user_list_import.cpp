@@ -1,7 +1,7 @@
 #include "velmora/user_list_import.h"
 
 #include "rtl/error.h"
-#include "rtl/text_file.h"
+#include "rtl/text_reader.h"
 
 namespace velmora {
 

@@ -21,6 +21,7 @@ struct Utf8Char {
 };
 
 namespace detail {
+// The three- and four-byte forms, and every lead byte that starts none.
 Utf8Char DecodeLongerUtf8(std::string_view text);
 }  // namespace detail
 
@@ -31,12 +32,11 @@ inline Utf8Char DecodeUtf8(std::string_view text)
     if (text.empty()) return {0, 0};
     const auto lead = static_cast<unsigned char>(text[0]);
     if (lead < 0x80) return {lead, 1};
-    if (lead >= 0xC2 && lead <= 0xDF && text.size() >= 2) {
-        const auto next = static_cast<unsigned char>(text[1]);
-        if ((next & 0xC0) != 0x80) return {0, 0};
-        return {static_cast<char32_t>(((lead & 0x1Fu) << 6) | (next & 0x3Fu)), 2};
-    }
-    return detail::DecodeLongerUtf8(text);
+    if (lead < 0xC2 || lead > 0xDF) return detail::DecodeLongerUtf8(text);
+    if (text.size() < 2) return {0, 0};
+    const auto next = static_cast<unsigned char>(text[1]);
+    if ((next & 0xC0) != 0x80) return {0, 0};
+    return {static_cast<char32_t>(((lead & 0x1Fu) << 6) | (next & 0x3Fu)), 2};
 }
 
 // How many bytes at the start of `text` are ASCII (below 0x80); eight at a
@@ -53,9 +53,13 @@ inline std::size_t AsciiPrefix(std::string_view text)
     return i;
 }
 
-// Where the first invalid sequence of `text` starts, or npos when it is all
-// valid UTF-8.
-std::size_t FindInvalidUtf8(std::string_view text);
+// What one pass over a text finds out about it as UTF-8.
+struct Utf8Check {
+    std::size_t validUpTo;  // where the first invalid sequence starts; the size when there is none
+    bool beyondAscii;       // a valid character beyond ASCII before that
+    bool Valid(std::string_view text) const { return validUpTo == text.size(); }
+};
+Utf8Check CheckUtf8(std::string_view text);
 
 void AppendUtf8(std::string& out, char32_t codePoint);
 

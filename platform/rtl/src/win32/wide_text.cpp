@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include "rtl/ansi_code_page.h"
+#include "rtl/unicode.h"
+
 namespace rtl {
 
 std::wstring ToWide(UINT codePage, std::string_view text)
@@ -27,7 +30,25 @@ std::string FromWide(UINT codePage, std::wstring_view text)
 std::wstring Utf8ToWide(std::string_view text) { return ToWide(CP_UTF8, text); }
 std::string WideToUtf8(std::wstring_view text) { return FromWide(CP_UTF8, text); }
 std::wstring AnsiToWide(std::string_view text) { return ToWide(CP_ACP, text); }
-std::string WideToAnsi(std::wstring_view text) { return FromWide(CP_ACP, text); }
+std::string WideToAnsi(std::wstring_view text)
+{
+    // The program's one ANSI encoder, as the scripts are written: a character
+    // the code page lacks becomes "?", never a look-alike ("Ł" is not "L").
+    AnsiEncoder encoder;
+    std::string ansi;
+    ansi.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t codePoint = text[i];
+        if (unicode::IsHighSurrogate(codePoint) && i + 1 < text.size() && unicode::IsLowSurrogate(text[i + 1]))
+            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[++i] - 0xDC00u);
+        const std::string_view bytes = encoder.Encode(codePoint);
+        if (bytes.empty())
+            ansi += '?';
+        else
+            ansi += bytes;
+    }
+    return ansi;
+}
 
 std::wstring TextToWide(TextEncoding encoding, std::string_view text)
 {

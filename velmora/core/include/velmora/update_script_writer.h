@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "rtl/text_file.h"
+#include "rtl/text_writer.h"
 #include "velmora/directory_limits.h"
 #include "velmora/user_table.h"
 

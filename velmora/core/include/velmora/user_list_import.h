@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "rtl/text_file.h"
+#include "rtl/text_reader.h"
 #include "velmora/user_table.h"
 
 namespace velmora {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rtl/text_file.h"
+#include "rtl/text_reader.h"
 #include "velmora/row_store.h"
 
 namespace velmora {

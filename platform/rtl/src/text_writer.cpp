@@ -1,15 +1,16 @@
-#include "rtl/text_file.h"
+#include "rtl/text_writer.h"
 
 #include <cstring>
 #include <utility>
 
+#include "file_blocks.h"
 #include "output_file.h"
 #include "rtl/error.h"
 
 namespace rtl {
 
 namespace {
-constexpr std::size_t kBufferSize = detail::kTextFileBufferSize;
+constexpr std::size_t kBufferSize = kFileBlockSize;
 // Text in memory is small and often written: a small buffer is cheap to get.
 constexpr std::size_t kMemoryBufferSize = std::size_t{1} << 12;
 }  // namespace

@@ -1,16 +1,17 @@
 #include <algorithm>
 #include <string>
 
+#include "file_blocks.h"
 #include "os_file.h"
 #include "rtl/error.h"
-#include "rtl/text_file.h"
+#include "rtl/text_reader.h"
 #include "rtl/unicode.h"
 
 namespace rtl {
 
 namespace {
 
-constexpr std::size_t kBlockSize = detail::kTextFileBufferSize;
+constexpr std::size_t kBlockSize = kFileBlockSize;
 constexpr char kEndOfFileMark = 26;  // Ctrl+Z
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
@@ -141,9 +142,9 @@ Text Decode(std::string bytes, const std::string& path)
     }
     const bool marked = bytes.starts_with(kUtf8Mark);
     if (marked) bytes.erase(0, kUtf8Mark.size());
-    const std::size_t invalid = unicode::FindInvalidUtf8(bytes);
-    if (marked && invalid != std::string::npos) throw BrokenEncoding("UTF-8", LineAt(bytes, invalid), path);
-    const bool utf8 = marked || (invalid == std::string::npos && unicode::AsciiPrefix(bytes) < bytes.size());
+    const unicode::Utf8Check check = unicode::CheckUtf8(bytes);
+    if (marked && !check.Valid(bytes)) throw BrokenEncoding("UTF-8", LineAt(bytes, check.validUpTo), path);
+    const bool utf8 = marked || (check.Valid(bytes) && check.beyondAscii);
     return {std::move(bytes), utf8 ? TextEncoding::kUtf8 : TextEncoding::kAnsi};
 }
 
