@@ -1,5 +1,6 @@
 #include "script_check.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -251,8 +252,13 @@ void CheckUpdateScript(std::string_view script, const velmora::UserTable& table,
     if (carriesOn)
         RequireUnchanging(carryOnHead, lines.TakeThrough("\r\nOn Error Resume Next\r\n\r\n"),
                           "the carry-on script's head is the same for every table");
-    // The header is line 1 of the list, row r is line r + 1.
-    for (int row = 1; row < table.RowCount(); ++row) CheckBlock(lines, table.Row(row), row + 1, carriesOn);
+    // The header is line 1 of the list, row r is line r + 1. The script that
+    // carries on leaves out rows whose nine cells are all empty.
+    for (int row = 1; row < table.RowCount(); ++row) {
+        const velmora::UserTable::RowCells cells = table.Row(row);
+        const bool blank = std::all_of(cells.begin(), cells.end(), [](std::string_view cell) { return cell.empty(); });
+        if (!(carriesOn && blank)) CheckBlock(lines, cells, row + 1, carriesOn);
+    }
     if (carriesOn)
         RequireUnchanging(carryOnTail, lines.TakeRest(), "the carry-on script's tail is the same for every table");
     Require(lines.AtEnd(), "the constant line and eleven lines per user");
