@@ -1,7 +1,5 @@
 #include "win32/panel.h"
 
-#include "child_routing.h"
-#include "win32/application.h"
 #include "window_class.h"
 
 namespace win32 {
@@ -28,24 +26,21 @@ void Paint(HWND window)
 
 LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return CallGuarded([&]() -> LRESULT {
-        if (const auto result = RouteToControl(message, wParam, lParam)) return *result;
-        switch (message) {
-        case WM_SETFONT:
-            SetPropW(window, L"win32.font", reinterpret_cast<HANDLE>(wParam));
-            if (LOWORD(lParam)) InvalidateRect(window, nullptr, TRUE);
-            return 0;
-        case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(GetPropW(window, L"win32.font"));
-        case WM_NCDESTROY:
-            RemovePropW(window, L"win32.font");
-            break;
-        case WM_PAINT:
-            Paint(window);
-            return 0;
-        }
-        return DefWindowProcW(window, message, wParam, lParam);
-    });
+    switch (message) {
+    case WM_SETFONT:
+        SetPropW(window, L"win32.font", reinterpret_cast<HANDLE>(wParam));
+        if (LOWORD(lParam)) InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(GetPropW(window, L"win32.font"));
+    case WM_NCDESTROY:
+        RemovePropW(window, L"win32.font");
+        break;
+    case WM_PAINT:
+        Paint(window);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "velmora/default_paths.h"
+#include "velmora/fmain_controls.h"
 #include "velmora/user_table.h"
 
 namespace velmora {
@@ -51,5 +52,14 @@ const win32::FormDescription& FmainDescription()
 {
     return kFmain;
 }
+
+namespace fmain {
+constexpr win32::ControlRef<win32::Edit> csv{kFmain, "csv"};
+constexpr win32::ControlRef<win32::SpeedButton> SpeedButton1{kFmain, "SpeedButton1"};
+constexpr win32::ControlRef<win32::Button> btread{kFmain, "btread"};
+constexpr win32::ControlRef<win32::Edit> skript{kFmain, "skript"};
+constexpr win32::ControlRef<win32::Button> btvb{kFmain, "btvb"};
+constexpr win32::ControlRef<win32::StringGrid> grid{kFmain, "grid"};
+}  // namespace fmain
 
 }  // namespace velmora
