@@ -28,6 +28,9 @@ void WindowBinding<Object>::Unbind(HWND window, const Object& object)
 template <class Object>
 Object* WindowBinding<Object>::Bound(HWND window)
 {
+    // A subclass's data is only to be read on the window's own thread; the
+    // layer's windows all belong to the one user-interface thread.
+    if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return nullptr;
     DWORD_PTR object = 0;
     return GetWindowSubclass(window, Procedure, kBindingId, &object) ? reinterpret_cast<Object*>(object) : nullptr;
 }
