@@ -41,6 +41,7 @@ constexpr win32::ControlRef<win32::Edit> kEdit1{kForm, "Edit1"};
 constexpr win32::ControlRef<win32::Button> kButton1{kForm, "Button1"};
 // An OK button is a BitButton, so also a Button and a Control.
 constexpr win32::ControlRef<win32::Control> kButton2{kForm, "Button2"};
+static_assert(win32::IsWellFormed(kForm));
 
 // A form whose button runs what the test puts in `click`.
 class TestForm : public win32::Form {
@@ -198,6 +199,7 @@ constexpr std::array kBrokenControls{
 };
 constexpr win32::FormDescription kBrokenForm{.name = "Form1", .bounds = {0, 0, 300, 200}, .caption = "Kaputt",
                                              .controls = kBrokenControls};
+static_assert(!win32::IsWellFormed(kBrokenForm));
 // The same name and class, and the same place in the table, as kButton1.
 constexpr win32::ControlRef<win32::Button> kBrokenButton1{kBrokenForm, "Button1"};
 

@@ -47,6 +47,7 @@ constexpr win32::FormDescription kForm1{
     .font = {"MS Sans Serif", -11},
     .controls = kControls,
 };
+static_assert(win32::IsWellFormed(kForm1));
 
 }  // namespace
 

@@ -45,6 +45,7 @@ constexpr win32::FormDescription kFmain{
     .font = {"MS Sans Serif", -11},
     .controls = kControls,
 };
+static_assert(win32::IsWellFormed(kFmain));
 
 }  // namespace
 
