@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <future>
 #include <memory>
+#include <thread>
 
 #include "win32/form.h"
 #include "win32/unique_handles.h"
@@ -66,6 +68,23 @@ TEST_F(WindowBindingTest, AWindowOfNoObjectGivesNull)
         EXPECT_EQ(WindowBinding<Control>::Bound(window), nullptr);
         EXPECT_EQ(WindowBinding<Form>::Bound(window), nullptr);
     }
+}
+
+TEST_F(WindowBindingTest, AWindowOfAnotherThreadGivesNull)
+{
+    std::promise<HWND> made;
+    std::promise<void> checked;
+    std::thread other([&] {
+        const win32::UniqueWindow parent = ForeignWindow();
+        const win32::Button button(win32::ChildArgs{parent.get(), 1, "Knopf"});
+        made.set_value(button.Handle());
+        checked.get_future().wait();
+    });
+    const HWND window = made.get_future().get();
+
+    EXPECT_EQ(WindowBinding<Control>::Bound(window), nullptr);
+    checked.set_value();
+    other.join();
 }
 
 // As when a form dies: its window takes the controls' windows with it, and
