@@ -2,6 +2,7 @@
 // is built.
 #include "win32/form_description.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -24,28 +25,17 @@ constexpr std::array kNested{
 static_assert(WellFormed(kNested));
 static_assert(WellFormed({}));
 
-constexpr std::array kMisspeltParent{
-    ControlDescription{.kind = ControlKind::Panel, .name = "Panel1", .parent = "Form1"},
-    ControlDescription{.kind = ControlKind::Button, .name = "Button1", .parent = "Panl1"},
-};
-static_assert(!WellFormed(kMisspeltParent));
-
-constexpr std::array kParentDescribedAfter{
-    ControlDescription{.kind = ControlKind::Button, .name = "Button1", .parent = "Panel1"},
-    ControlDescription{.kind = ControlKind::Panel, .name = "Panel1", .parent = "Form1"},
-};
-static_assert(!WellFormed(kParentDescribedAfter));
-
-constexpr std::array kParentNoContainer{
-    ControlDescription{.kind = ControlKind::Edit, .name = "Edit1", .parent = "Form1"},
-    ControlDescription{.kind = ControlKind::Button, .name = "Button1", .parent = "Edit1"},
-};
-static_assert(!WellFormed(kParentNoContainer));
-
-constexpr std::array kSameName{
-    ControlDescription{.kind = ControlKind::Edit, .name = "Edit1", .parent = "Form1"},
-    ControlDescription{.kind = ControlKind::Button, .name = "Edit1", .parent = "Form1"},
-};
-static_assert(!WellFormed(kSameName));
+// Descriptions no form can be created from, one reason each.
+constexpr std::array<std::array<ControlDescription, 2>, 4> kIllFormed{{
+    {{{.kind = ControlKind::Panel, .name = "Panel1", .parent = "Form1"},
+      {.kind = ControlKind::Button, .name = "Button1", .parent = "Panl1"}}},  // a misspelt parent
+    {{{.kind = ControlKind::Button, .name = "Button1", .parent = "Panel1"},
+      {.kind = ControlKind::Panel, .name = "Panel1", .parent = "Form1"}}},  // the parent described after
+    {{{.kind = ControlKind::Edit, .name = "Edit1", .parent = "Form1"},
+      {.kind = ControlKind::Button, .name = "Button1", .parent = "Edit1"}}},  // a parent that holds no controls
+    {{{.kind = ControlKind::Edit, .name = "Edit1", .parent = "Form1"},
+      {.kind = ControlKind::Button, .name = "Edit1", .parent = "Form1"}}},  // two controls of one name
+}};
+static_assert(std::ranges::none_of(kIllFormed, [](const auto& controls) { return WellFormed(controls); }));
 
 }  // namespace
