@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "velmora/fmain.h"
+#include "velmora/fmain_controls.h"
 #include "velmora/user_list_import.h"
 #include "win32/modal_ui.h"
 
@@ -50,15 +51,15 @@ WindowRun RunWindow(const std::string& list)
     KeptMessages messages;
     const win32::ScopedModalUi modalUi(messages);
     velmora::Tfmain window;
-    window.csv.SetText(list);
+    window.Get(velmora::fmain::csv).SetText(list);
     window.Show();
     PumpMessages();
-    const HWND grid = window.grid.Handle();
+    const HWND grid = window.Get(velmora::fmain::grid).Handle();
 
     WindowRun run;
     // SendMessage returns when btreadClick has run; the paint follows.
     Clock::time_point start = Clock::now();
-    SendMessageW(window.btread.Handle(), BM_CLICK, 0, 0);
+    SendMessageW(window.Get(velmora::fmain::btread).Handle(), BM_CLICK, 0, 0);
     const Clock::time_point handled = Clock::now();
     PaintNow(window.Handle());
     run.import = SecondsSince(start);

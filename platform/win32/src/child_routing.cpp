@@ -1,12 +1,16 @@
 #include "child_routing.h"
 
-#include <commctrl.h>
-
-#include "control_binding.h"
-#include "win32/application.h"
 #include "win32/control.h"
+#include "window_binding.h"
 
 namespace win32 {
+
+namespace {
+Control* BoundControl(HWND window)
+{
+    return WindowBinding<Control>::Bound(window);
+}
+}  // namespace
 
 std::optional<LRESULT> RouteToControl(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -30,22 +34,6 @@ std::optional<LRESULT> RouteToControl(UINT message, WPARAM wParam, LPARAM lParam
         break;
     }
     return std::nullopt;
-}
-
-namespace {
-LRESULT CALLBACK RoutingSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
-{
-    return CallGuarded([&]() -> LRESULT {
-        if (message == WM_NCDESTROY) RemoveWindowSubclass(window, RoutingSubclass, 0);
-        if (const auto result = RouteToControl(message, wParam, lParam)) return *result;
-        return DefSubclassProc(window, message, wParam, lParam);
-    });
-}
-}  // namespace
-
-void RouteChildMessages(HWND container)
-{
-    SetWindowSubclass(container, RoutingSubclass, 0, 0);
 }
 
 }  // namespace win32

@@ -1,8 +1,9 @@
 #include "win32/control.h"
 
-#include "control_binding.h"
+#include "child_routing.h"
 #include "rtl/error.h"
 #include "rtl/wide_text.h"
+#include "window_binding.h"
 
 namespace win32 {
 
@@ -27,12 +28,12 @@ HWND CreateChildWindow(const ChildArgs& args, const wchar_t* className, DWORD st
 Control::Control(const ChildArgs& args, const wchar_t* className, DWORD style, DWORD exStyle)
     : handle_(CreateChildWindow(args, className, style, exStyle)), name_(args.name)
 {
-    BindControl(handle_, *this);
+    WindowBinding<Control>::Bind(handle_, *this);
 }
 
 Control::~Control()
 {
-    UnbindControl(handle_, *this);
+    WindowBinding<Control>::Unbind(handle_, *this);
 }
 
 void Control::SetEnabled(bool enabled)
@@ -63,6 +64,11 @@ std::string Control::Text() const
 void Control::SetText(std::string_view text)
 {
     SetWindowTextW(handle_, rtl::Utf8ToWide(text).c_str());
+}
+
+std::optional<LRESULT> Control::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return RouteToControl(message, wParam, lParam);
 }
 
 std::wstring Control::WideText() const

@@ -1,14 +1,9 @@
 #include "control_factory.h"
 
-#include "win32/bit_button.h"
-#include "win32/button.h"
-#include "win32/edit.h"
-#include "win32/group_box.h"
-#include "win32/label.h"
-#include "win32/memo.h"
-#include "win32/panel.h"
-#include "win32/speed_button.h"
-#include "win32/string_grid.h"
+#include <stdexcept>
+#include <utility>
+
+#include "win32/control_kinds.h"
 
 namespace win32 {
 
@@ -17,25 +12,32 @@ namespace {
 constexpr std::string_view kOkCaption = "OK";
 constexpr std::string_view kAbortCaption = "Abbrechen";
 
+// The class of `Kind`, made with `arguments`.
+template <ControlKind Kind, class... Arguments>
+std::unique_ptr<ControlClass<Kind>> Make(Arguments&&... arguments)
+{
+    return std::make_unique<ControlClass<Kind>>(std::forward<Arguments>(arguments)...);
+}
+
 std::unique_ptr<Control> CreateBare(const ControlDescription& description, const ChildArgs& args)
 {
     switch (description.kind) {
-    case ControlKind::Panel: return std::make_unique<Panel>(args);
-    case ControlKind::Label: return std::make_unique<Label>(args);
-    case ControlKind::Edit: return std::make_unique<Edit>(args);
-    case ControlKind::Button: return std::make_unique<Button>(args);
-    case ControlKind::SpeedButton: return std::make_unique<SpeedButton>(args, description.glyph);
-    case ControlKind::GroupBox: return std::make_unique<GroupBox>(args);
+    case ControlKind::Panel: return Make<ControlKind::Panel>(args);
+    case ControlKind::Label: return Make<ControlKind::Label>(args);
+    case ControlKind::Edit: return Make<ControlKind::Edit>(args);
+    case ControlKind::Button: return Make<ControlKind::Button>(args);
+    case ControlKind::SpeedButton: return Make<ControlKind::SpeedButton>(args, description.glyph);
+    case ControlKind::GroupBox: return Make<ControlKind::GroupBox>(args);
     case ControlKind::Memo: {
-        auto memo = std::make_unique<Memo>(args);
+        auto memo = Make<ControlKind::Memo>(args);
         memo->SetReadOnly(description.readOnly);
         return memo;
     }
-    case ControlKind::OkButton: return std::make_unique<BitButton>(args, Glyph::CheckMark, true);
-    case ControlKind::AbortButton: return std::make_unique<BitButton>(args, Glyph::Abort);
-    case ControlKind::BitButton: return std::make_unique<BitButton>(args, description.glyph);
+    case ControlKind::OkButton: return Make<ControlKind::OkButton>(args, Glyph::CheckMark, true);
+    case ControlKind::AbortButton: return Make<ControlKind::AbortButton>(args, Glyph::Abort);
+    case ControlKind::BitButton: return Make<ControlKind::BitButton>(args, description.glyph);
     case ControlKind::StringGrid:
-        return std::make_unique<StringGrid>(args, description.columnCount, description.columnWidth);
+        return Make<ControlKind::StringGrid>(args, description.columnCount, description.columnWidth);
     }
     throw std::logic_error("unknown control kind");
 }

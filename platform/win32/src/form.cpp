@@ -1,6 +1,8 @@
 #include "win32/form.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "child_routing.h"
 #include "control_factory.h"
@@ -8,6 +10,7 @@
 #include "rtl/error.h"
 #include "rtl/wide_text.h"
 #include "win32/application.h"
+#include "window_binding.h"
 #include "window_class.h"
 
 namespace win32 {
@@ -19,13 +22,15 @@ constexpr int kFirstControlId = 100;
 
 Form::Form(const FormDescription& description) : description_(description)
 {
-    const wchar_t* windowClass = RegisterWindowClassOnce(kFormWindowClass, WindowProc);
+    // Until the form binds its window, the window's messages get the default handling.
+    const wchar_t* windowClass = RegisterWindowClassOnce(kFormWindowClass, DefWindowProcW);
     const HWND window = CreateWindowExW(0, windowClass, rtl::Utf8ToWide(description.caption).c_str(),
                                         WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                         description.bounds.width, description.bounds.height, nullptr, nullptr,
-                                        GetModuleHandleW(nullptr), this);
+                                        GetModuleHandleW(nullptr), nullptr);
     if (!window) throw rtl::Error("Das Fenster " + std::string(description.name) + " kann nicht erzeugt werden");
     window_.reset(window);
+    WindowBinding<Form>::Bind(window, *this);
     dpi_ = GetDpiForWindow(window);
     CreateControls();
     ApplyDpi(dpi_);
@@ -46,6 +51,13 @@ void Form::CreateControls()
         const int id = kFirstControlId + static_cast<int>(controls_.size());
         controls_.push_back(CreateControl(control, parent, id));
     }
+}
+
+Control& Form::ControlAt(std::size_t index, const ControlDescription* row) const
+{
+    if (index >= controls_.size() || &description_.controls[index] != row)
+        throw std::logic_error("a control of another form");
+    return *controls_[index];
 }
 
 Control& Form::FindControl(std::string_view name) const
@@ -147,21 +159,7 @@ LRESULT Form::DefaultButtonId() const
     return 0;
 }
 
-LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    // Before WM_NCCREATE and while the constructor has not stored the
-    // handle yet, the default handling is all there is.
-    if (!form || form->Handle() != window) return DefWindowProcW(window, message, wParam, lParam);
-    return CallGuarded([&] { return form->HandleMessage(message, wParam, lParam); });
-}
-
-LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+std::optional<LRESULT> Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (const auto result = RouteToControl(message, wParam, lParam)) return *result;
     switch (message) {
@@ -188,7 +186,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     }
-    return DefWindowProcW(Handle(), message, wParam, lParam);
+    return std::nullopt;
 }
 
 }  // namespace win32

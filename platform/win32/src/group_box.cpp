@@ -1,14 +1,8 @@
 #include "win32/group_box.h"
 
-#include "child_routing.h"
-
 namespace win32 {
 
-GroupBox::GroupBox(const ChildArgs& args)
-    : Control(args, WC_BUTTONW, BS_GROUPBOX, WS_EX_CONTROLPARENT)
-{
-    RouteChildMessages(Handle());
-}
+GroupBox::GroupBox(const ChildArgs& args) : Control(args, WC_BUTTONW, BS_GROUPBOX, WS_EX_CONTROLPARENT) {}
 
 HBRUSH GroupBox::Background(HDC dc)
 {

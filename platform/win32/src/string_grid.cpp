@@ -7,10 +7,6 @@
 
 namespace win32 {
 
-namespace {
-constexpr UINT_PTR kInputSubclassId = 1;
-}  // namespace
-
 StringGrid::StringGrid(const ChildArgs& args, int columnCount, int columnWidth)
     : Control(args, WC_LISTVIEWW, WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_NOSORTHEADER,
               WS_EX_CLIENTEDGE),
@@ -26,13 +22,7 @@ StringGrid::StringGrid(const ChildArgs& args, int columnCount, int columnWidth)
     column.cx = columnWidth_;
     column.pszText = const_cast<wchar_t*>(L"");
     for (int c = 0; c < columnCount_; ++c) ListView_InsertColumn(Handle(), c, &column);
-    SetWindowSubclass(Handle(), InputSubclass, kInputSubclassId, reinterpret_cast<DWORD_PTR>(this));
     SourceChanged();
-}
-
-StringGrid::~StringGrid()
-{
-    RemoveWindowSubclass(Handle(), InputSubclass, kInputSubclassId);
 }
 
 void StringGrid::SetSource(const GridSource* source)

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "win32/application.h"
 #include "win32/string_grid.h"
 
 namespace win32 {
@@ -20,30 +19,23 @@ int StringGrid::CurrentItem() const
     return ListView_GetNextItem(Handle(), -1, LVNI_FOCUSED);
 }
 
-LRESULT CALLBACK StringGrid::InputSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                           DWORD_PTR grid)
+std::optional<LRESULT> StringGrid::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return CallGuarded([&]() -> LRESULT {
-        auto& self = *reinterpret_cast<StringGrid*>(grid);
-        switch (message) {
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            // Taken over entirely: the list view would start a drag or a marquee.
-            self.ClickAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        // Taken over entirely: the list view would start a drag or a marquee.
+        ClickAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_KEYDOWN:
+        // Left and Right would scroll the list view; here they move the column.
+        if (wParam == VK_LEFT || wParam == VK_RIGHT) {
+            MoveColumn(wParam == VK_LEFT ? -1 : 1);
             return 0;
-        case WM_KEYDOWN:
-            // Left and Right would scroll the list view; here they move the column.
-            if (wParam == VK_LEFT || wParam == VK_RIGHT) {
-                self.MoveColumn(wParam == VK_LEFT ? -1 : 1);
-                return 0;
-            }
-            break;
-        case WM_NCDESTROY:
-            RemoveWindowSubclass(window, InputSubclass, id);
-            break;
         }
-        return DefSubclassProc(window, message, wParam, lParam);
-    });
+        break;
+    }
+    return Control::HandleMessage(message, wParam, lParam);
 }
 
 void StringGrid::ClickAt(POINT point)

@@ -36,13 +36,19 @@ constexpr std::array kControls{
 };
 constexpr win32::FormDescription kForm{.name = "Form1", .bounds = {0, 0, 400, 200}, .caption = "Prüfform",
                                        .font = {"MS Sans Serif", -11}, .controls = kControls};
+constexpr win32::ControlRef<win32::Panel> kPanel1{kForm, "Panel1"};
+constexpr win32::ControlRef<win32::Edit> kEdit1{kForm, "Edit1"};
+constexpr win32::ControlRef<win32::Button> kButton1{kForm, "Button1"};
+// An OK button is a BitButton, so also a Button and a Control.
+constexpr win32::ControlRef<win32::Control> kButton2{kForm, "Button2"};
+static_assert(win32::IsWellFormed(kForm));
 
 // A form whose button runs what the test puts in `click`.
 class TestForm : public win32::Form {
 public:
     TestForm() : Form(kForm)
     {
-        Find<win32::Button>("Button1").onClick = [this] {
+        Get(kButton1).onClick = [this] {
             ++clicks;
             click();
         };
@@ -54,16 +60,15 @@ public:
 class FormTest : public win32_testing::GuiTest {
 protected:
     TestForm form;
-    win32::Button& button = form.Find<win32::Button>("Button1");
+    win32::Button& button = form.Get(kButton1);
 };
 
 TEST_F(FormTest, CreatesTheDescribedControlsWithTheirSettings)
 {
     EXPECT_EQ(win32::WindowText(form.Handle()), "Prüfform");
-    EXPECT_EQ(form.Find<win32::Edit>("Edit1").Text(), "Größe");
+    EXPECT_EQ(form.Get(kEdit1).Text(), "Größe");
     EXPECT_FALSE(button.Enabled());
-    EXPECT_EQ(GetParent(button.Handle()), form.Find<win32::Panel>("Panel1").Handle());
-    EXPECT_THROW(form.Find<win32::Edit>("Button1"), std::logic_error);
+    EXPECT_EQ(GetParent(button.Handle()), form.Get(kPanel1).Handle());
 }
 
 TEST_F(FormTest, TheFirstFormIsTheMainForm)
@@ -165,7 +170,7 @@ TEST_F(FormTest, TheTopPanelSpansTheClientWidth)
     RECT client;
     RECT panel;
     GetClientRect(form.Handle(), &client);
-    GetWindowRect(form.Find<win32::Panel>("Panel1").Handle(), &panel);
+    GetWindowRect(form.Get(kPanel1).Handle(), &panel);
     EXPECT_EQ(panel.right - panel.left, client.right);
     EXPECT_EQ(panel.bottom - panel.top, 41);
 }
@@ -175,9 +180,9 @@ TEST_F(FormTest, AMoveToAMonitorOf144DpiRescalesFontsAndBounds)
     win32_testing::ExpectFontsRescaled(form.Handle(), 144);
 
     using win32_testing::BoundsInParent;
-    EXPECT_EQ(BoundsInParent(form.Find<win32::Edit>("Edit1").Handle()), (win32::Bounds{15, 15, 150, 32}));
-    EXPECT_EQ(BoundsInParent(form.Find<win32::Control>("Button2").Handle()), (win32::Bounds{330, 90, 122, 38}));
-    EXPECT_EQ(BoundsInParent(form.Find<win32::Panel>("Panel1").Handle()).height, 62);
+    EXPECT_EQ(BoundsInParent(form.Get(kEdit1).Handle()), (win32::Bounds{15, 15, 150, 32}));
+    EXPECT_EQ(BoundsInParent(form.Get(kButton2).Handle()), (win32::Bounds{330, 90, 122, 38}));
+    EXPECT_EQ(BoundsInParent(form.Get(kPanel1).Handle()).height, 62);
     RECT window;
     GetWindowRect(form.Handle(), &window);
     EXPECT_EQ(window.right - window.left, 600);
@@ -194,6 +199,25 @@ constexpr std::array kBrokenControls{
 };
 constexpr win32::FormDescription kBrokenForm{.name = "Form1", .bounds = {0, 0, 300, 200}, .caption = "Kaputt",
                                              .controls = kBrokenControls};
+static_assert(!win32::IsWellFormed(kBrokenForm));
+// The same name and class, and the same place in the table, as kButton1.
+constexpr win32::ControlRef<win32::Button> kBrokenButton1{kBrokenForm, "Button1"};
+
+TEST_F(FormTest, AReferenceToAnotherDescriptionsControlIsRefused)
+{
+    EXPECT_THROW(form.Get(kBrokenButton1), std::logic_error);
+}
+
+TEST_F(FormTest, KeepsItsOwnCopyOfTheDescription)
+{
+    win32::FormDescription description = kForm;
+    const win32::Form copy{description};
+    description = kBrokenForm;  // what the form was made from changes
+
+    EXPECT_EQ(copy.Get(kEdit1).Text(), "Größe");
+    EXPECT_EQ(win32_testing::ChangeDpi(copy.Handle(), 144), 0);
+    EXPECT_EQ(win32_testing::BoundsInParent(copy.Get(kEdit1).Handle()), (win32::Bounds{15, 15, 150, 32}));
+}
 
 BOOL CALLBACK CountWindow(HWND, LPARAM count)
 {

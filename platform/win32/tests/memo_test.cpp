@@ -17,11 +17,12 @@ constexpr std::array kControls{
 };
 constexpr win32::FormDescription kForm{.name = "Form1", .bounds = {0, 0, 300, 200}, .caption = "Test",
                                        .controls = kControls};
+constexpr win32::ControlRef<win32::Memo> kMemo{kForm, "Memo1"};
 
 class MemoTest : public win32_testing::GuiTest {
 protected:
     win32::Form form{kForm};
-    win32::Memo& memo = form.Find<win32::Memo>("Memo1");
+    win32::Memo& memo = form.Get(kMemo);
     test_support::TempDir dir;
 };
 

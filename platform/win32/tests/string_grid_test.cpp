@@ -45,11 +45,12 @@ constexpr std::array kControls{
 };
 constexpr win32::FormDescription kForm{.name = "Form1", .bounds = {0, 0, 500, 300}, .caption = "Test",
                                        .controls = kControls};
+constexpr win32::ControlRef<win32::StringGrid> kGrid{kForm, "grid"};
 
 class StringGridTest : public win32_testing::GuiTest {
 protected:
     win32::Form form{kForm};
-    win32::StringGrid& grid = form.Find<win32::StringGrid>("grid");
+    win32::StringGrid& grid = form.Get(kGrid);
     win32_testing::GridView view{grid};
     CountingSource source;
 };

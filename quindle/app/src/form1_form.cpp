@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "quindle/form1_controls.h"
+
 namespace quindle {
 
 namespace {
@@ -45,6 +47,7 @@ constexpr win32::FormDescription kForm1{
     .font = {"MS Sans Serif", -11},
     .controls = kControls,
 };
+static_assert(win32::IsWellFormed(kForm1));
 
 }  // namespace
 
@@ -52,5 +55,13 @@ const win32::FormDescription& Form1Description()
 {
     return kForm1;
 }
+
+namespace form1 {
+constexpr win32::ControlRef<win32::GroupBox> GroupBox1{kForm1, "GroupBox1"};
+constexpr win32::ControlRef<win32::Memo> Memo1{kForm1, "Memo1"};
+constexpr win32::ControlRef<win32::BitButton> change{kForm1, "change"};
+constexpr win32::ControlRef<win32::BitButton> ende{kForm1, "ende"};
+constexpr win32::ControlRef<win32::BitButton> BitBtn1{kForm1, "BitBtn1"};
+}  // namespace form1
 
 }  // namespace quindle

@@ -2,23 +2,17 @@
 
 #include "apptools/param_present.h"
 #include "form1_form.h"
+#include "quindle/form1_controls.h"
 #include "quindle/hosts_file.h"
 #include "win32/application.h"
 
 namespace quindle {
 
-TForm1::TForm1(const rtl::CommandLine& commandLine)
-    : Form(Form1Description()),
-      GroupBox1(Find<win32::GroupBox>("GroupBox1")),
-      Memo1(Find<win32::Memo>("Memo1")),
-      change(Find<win32::BitButton>("change")),
-      ende(Find<win32::BitButton>("ende")),
-      BitBtn1(Find<win32::BitButton>("BitBtn1")),
-      commandLine_(commandLine)
+TForm1::TForm1(const rtl::CommandLine& commandLine) : Form(Form1Description()), commandLine_(commandLine)
 {
-    change.onClick = [this] { changeClick(); };
-    ende.onClick = [this] { endeClick(); };
-    BitBtn1.onClick = [this] { BitBtn1Click(); };
+    Get(form1::change).onClick = [this] { changeClick(); };
+    Get(form1::ende).onClick = [this] { endeClick(); };
+    Get(form1::BitBtn1).onClick = [this] { BitBtn1Click(); };
     FormCreate();
 }
 
@@ -26,7 +20,7 @@ void TForm1::FormCreate()
 {
     go_ = apptools::ParamPresent("/go", commandLine_);
     check_ = apptools::ParamPresent("/check", commandLine_);
-    Memo1.SetReadOnly(!check_);
+    Get(form1::Memo1).SetReadOnly(!check_);
 }
 
 void TForm1::FormShow()
@@ -40,9 +34,9 @@ void TForm1::changeClick()
     if (!RewriteHostsFile()) return;
     if (go_) Close();
     win32::Application::Instance().ShowMessage("Alle Änderungen sind eingetragen. Die Hosts wird nun angezeigt.");
-    ende.SetText("Schliessen");
-    change.SetVisible(false);
-    Memo1.LoadFromFile(HostsFilePath());
+    Get(form1::ende).SetText("Schliessen");
+    Get(form1::change).SetVisible(false);
+    Get(form1::Memo1).LoadFromFile(HostsFilePath());
 }
 
 void TForm1::endeClick()
@@ -52,7 +46,7 @@ void TForm1::endeClick()
 
 void TForm1::BitBtn1Click()
 {
-    Memo1.SaveToFile(HostsFilePath());
+    Get(form1::Memo1).SaveToFile(HostsFilePath());
     Close();
 }
 

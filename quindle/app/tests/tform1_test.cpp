@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "quindle/form1_controls.h"
 #include "quindle/hosts_file.h"
 #include "rtl/wide_text.h"
 #include "test_support/environment.h"
@@ -14,6 +15,7 @@
 
 namespace {
 
+namespace form1 = quindle::form1;
 using win32_testing::Click;
 using win32_testing::PumpMessages;
 
@@ -85,9 +87,9 @@ protected:
     // The window as the user left it before any change.
     static void ExpectUnchanged(const quindle::TForm1& form)
     {
-        EXPECT_TRUE(form.change.Visible());
-        EXPECT_EQ(form.ende.Text(), "Abbrechen");
-        EXPECT_EQ(form.Memo1.AnsiLines(), kNotice);
+        EXPECT_TRUE(form.Get(form1::change).Visible());
+        EXPECT_EQ(form.Get(form1::ende).Text(), "Abbrechen");
+        EXPECT_EQ(form.Get(form1::Memo1).AnsiLines(), kNotice);
         EXPECT_FALSE(win32::Application::Instance().Terminated());
         EXPECT_TRUE(IsWindowVisible(form.Handle()));
     }
@@ -101,13 +103,13 @@ TEST_F(HostsWindowTest, StartsWithTheNoticeOkAbortAndTheSaveButtonHidden)
     const quindle::TForm1 form(Arguments({}));
 
     EXPECT_EQ(win32::WindowText(form.Handle()), "\xC3\x84nderungen der Hosts");
-    EXPECT_EQ(form.GroupBox1.Text(), "Hinweis");
-    EXPECT_EQ(form.Memo1.AnsiLines(), kNotice);
-    EXPECT_EQ(form.change.Text(), "OK");
-    EXPECT_TRUE(form.change.Visible());
-    EXPECT_EQ(form.ende.Text(), "Abbrechen");
-    EXPECT_EQ(form.BitBtn1.Text(), "Speichern");
-    EXPECT_FALSE(form.BitBtn1.Visible());
+    EXPECT_EQ(form.Get(form1::GroupBox1).Text(), "Hinweis");
+    EXPECT_EQ(form.Get(form1::Memo1).AnsiLines(), kNotice);
+    EXPECT_EQ(form.Get(form1::change).Text(), "OK");
+    EXPECT_TRUE(form.Get(form1::change).Visible());
+    EXPECT_EQ(form.Get(form1::ende).Text(), "Abbrechen");
+    EXPECT_EQ(form.Get(form1::BitBtn1).Text(), "Speichern");
+    EXPECT_FALSE(form.Get(form1::BitBtn1).Visible());
 }
 
 TEST_F(HostsWindowTest, AMoveToAMonitorOf144DpiRescalesFontsAndBounds)
@@ -116,7 +118,7 @@ TEST_F(HostsWindowTest, AMoveToAMonitorOf144DpiRescalesFontsAndBounds)
     win32_testing::ExpectFontsRescaled(form.Handle(), 144);
 
     // Described at 285, 15, 81 x 25.
-    EXPECT_EQ(win32_testing::BoundsInParent(form.change.Handle()), (win32::Bounds{428, 23, 122, 38}));
+    EXPECT_EQ(win32_testing::BoundsInParent(form.Get(form1::change).Handle()), (win32::Bounds{428, 23, 122, 38}));
 }
 
 struct SwitchCase {
@@ -130,8 +132,8 @@ TEST_P(HostsWindowSwitchTest, TheTextBoxIsEditableOnlyWithCheck)
 {
     const quindle::TForm1 form(Arguments(GetParam().switches));
 
-    EXPECT_EQ(form.Memo1.ReadOnly(), GetParam().readOnly);
-    EXPECT_FALSE(form.BitBtn1.Visible());
+    EXPECT_EQ(form.Get(form1::Memo1).ReadOnly(), GetParam().readOnly);
+    EXPECT_FALSE(form.Get(form1::BitBtn1).Visible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, HostsWindowSwitchTest,
@@ -147,16 +149,16 @@ TEST_F(HostsWindowTest, OkRewritesTheFileConfirmsAndShowsIt)
     PumpMessages();
     EXPECT_TRUE(ui.messages.empty());  // nothing happens before OK
 
-    Click(form.change);
+    Click(form.Get(form1::change));
 
     EXPECT_EQ(test_support::ReadBytes(HostsPath()), HostsBytes());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].kind, win32::MessageKind::Plain);
     EXPECT_EQ(ui.messages[0].text, kConfirmation);
     EXPECT_EQ(ui.messages[0].title, "quindle_window_tests");
-    EXPECT_FALSE(form.change.Visible());
-    EXPECT_EQ(form.ende.Text(), "Schliessen");
-    EXPECT_EQ(form.Memo1.AnsiLines(), HostsLines());
+    EXPECT_FALSE(form.Get(form1::change).Visible());
+    EXPECT_EQ(form.Get(form1::ende).Text(), "Schliessen");
+    EXPECT_EQ(form.Get(form1::Memo1).AnsiLines(), HostsLines());
     EXPECT_FALSE(win32::Application::Instance().Terminated());
 }
 
@@ -173,8 +175,8 @@ TEST_F(HostsWindowTest, GoRewritesOnceShownAndEndsWithoutWaiting)
     EXPECT_TRUE(win32::Application::Instance().Terminated());
     EXPECT_TRUE(ui.messages.empty());  // the confirmation did not wait for anybody
     EXPECT_FALSE(IsWindowVisible(form.Handle()));
-    EXPECT_EQ(form.ende.Text(), "Schliessen");
-    EXPECT_EQ(form.Memo1.AnsiLines(), HostsLines());
+    EXPECT_EQ(form.Get(form1::ende).Text(), "Schliessen");
+    EXPECT_EQ(form.Get(form1::Memo1).AnsiLines(), HostsLines());
 }
 
 class HostsWindowModeTest : public HostsWindowTest, public ::testing::WithParamInterface<bool> {
@@ -183,7 +185,7 @@ protected:
     void Run(quindle::TForm1& form)
     {
         form.Show();
-        if (!GetParam()) Click(form.change);
+        if (!GetParam()) Click(form.Get(form1::change));
         PumpMessages();
     }
     std::vector<std::string> Switches() const { return GetParam() ? std::vector<std::string>{"/go"} : std::vector<std::string>{}; }
@@ -220,10 +222,10 @@ TEST_F(HostsWindowTest, AbortClosesWithoutTouchingTheHostsFileEvenAfterEditsWith
     CreateHostsFile();
     quindle::TForm1 form(Arguments({"/check"}));
     form.Show();
-    Type(form.Memo1, L"10.9.9.9 bearbeitet\r\n");
-    ASSERT_TRUE(Shows(form.Memo1, "10.9.9.9 bearbeitet"));
+    Type(form.Get(form1::Memo1), L"10.9.9.9 bearbeitet\r\n");
+    ASSERT_TRUE(Shows(form.Get(form1::Memo1), "10.9.9.9 bearbeitet"));
 
-    Click(form.ende);
+    Click(form.Get(form1::ende));
 
     EXPECT_TRUE(win32::Application::Instance().Terminated());
     EXPECT_TRUE(PumpMessages());
@@ -239,22 +241,22 @@ TEST_F(HostsWindowTest, CheckEditsNeverReachTheHostsFileWithOkThenClose)
     CreateHostsFile();
     quindle::TForm1 form(Arguments({"/check"}));
     form.Show();
-    Type(form.Memo1, L"10.9.9.9 vorher-bearbeitet\r\n");
-    ASSERT_TRUE(Shows(form.Memo1, "10.9.9.9 vorher-bearbeitet"));
+    Type(form.Get(form1::Memo1), L"10.9.9.9 vorher-bearbeitet\r\n");
+    ASSERT_TRUE(Shows(form.Get(form1::Memo1), "10.9.9.9 vorher-bearbeitet"));
 
-    Click(form.change);
+    Click(form.Get(form1::change));
     EXPECT_EQ(test_support::ReadBytes(HostsPath()), HostsBytes());
-    EXPECT_EQ(form.Memo1.AnsiLines(), HostsLines());
+    EXPECT_EQ(form.Get(form1::Memo1).AnsiLines(), HostsLines());
 
-    Type(form.Memo1, L"10.8.8.8 danach-bearbeitet\r\n");
-    ASSERT_TRUE(Shows(form.Memo1, "10.8.8.8 danach-bearbeitet"));
-    ASSERT_EQ(form.ende.Text(), "Schliessen");
-    Click(form.ende);
+    Type(form.Get(form1::Memo1), L"10.8.8.8 danach-bearbeitet\r\n");
+    ASSERT_TRUE(Shows(form.Get(form1::Memo1), "10.8.8.8 danach-bearbeitet"));
+    ASSERT_EQ(form.Get(form1::ende).Text(), "Schliessen");
+    Click(form.Get(form1::ende));
 
     EXPECT_TRUE(win32::Application::Instance().Terminated());
     EXPECT_TRUE(PumpMessages());
     EXPECT_EQ(test_support::ReadBytes(HostsPath()), HostsBytes());
-    EXPECT_FALSE(form.BitBtn1.Visible());
+    EXPECT_FALSE(form.Get(form1::BitBtn1).Visible());
 }
 
 }  // namespace

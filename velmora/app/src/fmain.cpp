@@ -2,52 +2,42 @@
 
 #include "fmain_form.h"
 #include "rtl/system.h"
+#include "velmora/fmain_controls.h"
 
 namespace velmora {
 
-Tfmain::Tfmain()
-    : Form(FmainDescription()),
-      Panel1(Find<win32::Panel>("Panel1")),
-      Label1(Find<win32::Label>("Label1")),
-      csv(Find<win32::Edit>("csv")),
-      SpeedButton1(Find<win32::SpeedButton>("SpeedButton1")),
-      btread(Find<win32::Button>("btread")),
-      Label2(Find<win32::Label>("Label2")),
-      skript(Find<win32::Edit>("skript")),
-      btvb(Find<win32::Button>("btvb")),
-      grid(Find<win32::StringGrid>("grid")),
-      Open(kUserListFilter)
+Tfmain::Tfmain() : Form(FmainDescription()), Open(kUserListFilter)
 {
-    grid.SetSource(&tableView_);
-    SpeedButton1.onClick = [this] { SpeedButton1Click(); };
-    btread.onClick = [this] { btreadClick(); };
-    btvb.onClick = [this] { btvbClick(); };
+    Get(fmain::grid).SetSource(&tableView_);
+    Get(fmain::SpeedButton1).onClick = [this] { SpeedButton1Click(); };
+    Get(fmain::btread).onClick = [this] { btreadClick(); };
+    Get(fmain::btvb).onClick = [this] { btvbClick(); };
 }
 
 void Tfmain::SpeedButton1Click()
 {
-    if (const auto path = Open.Execute(Handle())) csv.SetText(*path);
+    if (const auto path = Open.Execute(Handle())) Get(fmain::csv).SetText(*path);
 }
 
 void Tfmain::btreadClick()
 {
-    const std::string path = csv.Text();
+    const std::string path = Get(fmain::csv).Text();
     if (!rtl::FileExists(path)) return;
-    btvb.SetEnabled(true);
+    Get(fmain::btvb).SetEnabled(true);
     // The grid shows whatever the import left, also the rows of a one-line
     // list whose header could not be fixed.
     try {
         users_.Import(path);
     } catch (...) {
-        grid.SourceChanged();
+        Get(fmain::grid).SourceChanged();
         throw;
     }
-    grid.SourceChanged();
+    Get(fmain::grid).SourceChanged();
 }
 
 void Tfmain::btvbClick()
 {
-    users_.WriteScript(skript.Text(), csv.Text());
+    users_.WriteScript(Get(fmain::skript).Text(), Get(fmain::csv).Text());
 }
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "velmora/default_paths.h"
+#include "velmora/fmain_controls.h"
 #include "velmora/user_table.h"
 
 namespace velmora {
@@ -44,6 +45,7 @@ constexpr win32::FormDescription kFmain{
     .font = {"MS Sans Serif", -11},
     .controls = kControls,
 };
+static_assert(win32::IsWellFormed(kFmain));
 
 }  // namespace
 
@@ -51,5 +53,14 @@ const win32::FormDescription& FmainDescription()
 {
     return kFmain;
 }
+
+namespace fmain {
+constexpr win32::ControlRef<win32::Edit> csv{kFmain, "csv"};
+constexpr win32::ControlRef<win32::SpeedButton> SpeedButton1{kFmain, "SpeedButton1"};
+constexpr win32::ControlRef<win32::Button> btread{kFmain, "btread"};
+constexpr win32::ControlRef<win32::Edit> skript{kFmain, "skript"};
+constexpr win32::ControlRef<win32::Button> btvb{kFmain, "btvb"};
+constexpr win32::ControlRef<win32::StringGrid> grid{kFmain, "grid"};
+}  // namespace fmain
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "rtl/wide_text.h"
+#include "velmora/fmain_controls.h"
 #include "test_support/files.h"
 #include "win32_testing/gui_test.h"
 
@@ -26,23 +27,28 @@ protected:
     void Import(std::string_view name, std::string_view content)
     {
         test_support::WriteBytes(dir.Path(name), content);
-        fmain.csv.SetText(dir.Path(name));
-        Click(fmain.btread);
+        csv.SetText(dir.Path(name));
+        Click(btread);
     }
 
     test_support::TempDir dir;
     velmora::Tfmain fmain;
-    GridView grid{fmain.grid};
+    win32::Edit& csv = fmain.Get(velmora::fmain::csv);
+    win32::SpeedButton& SpeedButton1 = fmain.Get(velmora::fmain::SpeedButton1);
+    win32::Button& btread = fmain.Get(velmora::fmain::btread);
+    win32::Edit& skript = fmain.Get(velmora::fmain::skript);
+    win32::Button& btvb = fmain.Get(velmora::fmain::btvb);
+    GridView grid{fmain.Get(velmora::fmain::grid)};
 };
 
 TEST_F(FmainTest, StartsWithDefaultPathsTwoEmptyRowsAndTheScriptButtonDisabled)
 {
     EXPECT_EQ(win32::WindowText(fmain.Handle()), "Velmora");
-    EXPECT_EQ(fmain.csv.Text(), "d:\\transfer\\benutzer.csv");
-    EXPECT_EQ(fmain.skript.Text(), "d:\\transfer\\velmora.vbs");
-    EXPECT_EQ(fmain.btread.Text(), "Einlesen");
-    EXPECT_EQ(fmain.btvb.Text(), "Skript");
-    EXPECT_FALSE(fmain.btvb.Enabled());
+    EXPECT_EQ(csv.Text(), "d:\\transfer\\benutzer.csv");
+    EXPECT_EQ(skript.Text(), "d:\\transfer\\velmora.vbs");
+    EXPECT_EQ(btread.Text(), "Einlesen");
+    EXPECT_EQ(btvb.Text(), "Skript");
+    EXPECT_FALSE(btvb.Enabled());
     EXPECT_TRUE(grid.HasHeader());
     EXPECT_EQ(grid.Rows(), 1);
     EXPECT_EQ(grid.Columns(), 9);
@@ -55,7 +61,7 @@ TEST_F(FmainTest, AMoveToAMonitorOf144DpiRescalesFontsAndBounds)
     win32_testing::ExpectFontsRescaled(fmain.Handle(), 144);
 
     // Described at 295, 10, 75 x 25.
-    EXPECT_EQ(win32_testing::BoundsInParent(fmain.btread.Handle()), (win32::Bounds{443, 15, 113, 38}));
+    EXPECT_EQ(win32_testing::BoundsInParent(btread.Handle()), (win32::Bounds{443, 15, 113, 38}));
     EXPECT_EQ(grid.ColumnWidth(8), 180);
 }
 
@@ -66,7 +72,7 @@ TEST_P(FmainImportTest, EnablesTheScriptButtonAndShowsTheListUnderItsHeader)
 {
     Import(GetParam(), kUsers);
 
-    EXPECT_TRUE(fmain.btvb.Enabled());
+    EXPECT_TRUE(btvb.Enabled());
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(grid.HasHeader());
     EXPECT_EQ(grid.Rows(), 3);
@@ -100,13 +106,13 @@ class FmainDialogTest : public FmainTest, public ::testing::WithParamInterface<D
 TEST_P(FmainDialogTest, ConfirmingSetsTheListPathCancellingKeepsIt)
 {
     ui.openAnswer = GetParam().answer;
-    Click(fmain.SpeedButton1);
+    Click(SpeedButton1);
 
     ASSERT_EQ(ui.openRequests.size(), 1u);
     EXPECT_EQ(ui.openRequests[0].filter, "CSV-Dateien|*.csv|Alle Dateien|*.*");
     EXPECT_EQ(ui.openRequests[0].filterIndex, 1);
     EXPECT_EQ(ui.openRequests[0].owner, fmain.Handle());
-    EXPECT_EQ(fmain.csv.Text(), GetParam().expectedCsv);
+    EXPECT_EQ(csv.Text(), GetParam().expectedCsv);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, FmainDialogTest,
@@ -152,14 +158,14 @@ protected:
     void ImportFailed()
     {
         if (GetParam().content) test_support::WriteBytes(failed, *GetParam().content);
-        fmain.csv.SetText(failed);
-        Click(fmain.btread);
+        csv.SetText(failed);
+        Click(btread);
     }
 
     void ScriptTo(const std::string& path)
     {
-        fmain.skript.SetText(path);
-        Click(fmain.btvb);
+        skript.SetText(path);
+        Click(btvb);
     }
 
     const std::string failed = dir.Path("fehler.csv");
@@ -179,7 +185,7 @@ TEST_P(FmainFailedImportTest, LeavesTheListsAndAnEarlierScriptAsTheyWere)
     // As the window's first import: the table holds no list, so no script.
     ImportFailed();
     EXPECT_EQ(TakeMessages(), ImportMessages(failed));
-    EXPECT_EQ(fmain.btvb.Enabled(), failedCase.enablesScript);
+    EXPECT_EQ(btvb.Enabled(), failedCase.enablesScript);
     EXPECT_EQ(grid.HasHeader(), failedCase.firstCell.empty());
     EXPECT_EQ(grid.Rows(), 1);
     EXPECT_EQ(grid.Cell(0, 0), failedCase.firstCell);
@@ -235,10 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FmainTest, TheScriptGoesToThePathInSkriptAtTheMomentOfPressing)
 {
-    fmain.skript.SetText(dir.Path("alt.vbs"));
+    skript.SetText(dir.Path("alt.vbs"));
     Import("benutzer.csv", kUsers);
-    fmain.skript.SetText(dir.Path("neu.vbs"));
-    Click(fmain.btvb);
+    skript.SetText(dir.Path("neu.vbs"));
+    Click(btvb);
 
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_FALSE(std::filesystem::exists(test_support::FsPath(dir.Path("alt.vbs"))));
@@ -250,13 +256,13 @@ TEST_F(FmainTest, TheScriptReplacesNeitherTheListInCsvNorTheListLastImported)
 {
     Import("benutzer.csv", kUsers);
     test_support::WriteBytes(dir.Path("neu.csv"), kHeader);
-    fmain.csv.SetText(dir.Path("neu.csv"));
+    csv.SetText(dir.Path("neu.csv"));
     // Names in other letter case and with ".." reach the same files here.
     const std::string lastImported = dir.Path("BENUTZER.CSV");
     const std::string inCsv = dir.Path("sub\\..\\neu.csv");
     for (const std::string& script : {lastImported, inCsv}) {
-        fmain.skript.SetText(script);
-        Click(fmain.btvb);
+        skript.SetText(script);
+        Click(btvb);
     }
 
     ASSERT_EQ(ui.messages.size(), 2u);
@@ -270,16 +276,16 @@ TEST_F(FmainTest, TheScriptReplacesNeitherTheListInCsvNorTheListLastImported)
 TEST_F(FmainTest, AScriptThatCannotBeWrittenIsReportedAndTheWindowGoesOn)
 {
     Import("benutzer.csv", kUsers);
-    fmain.skript.SetText(dir.Root());  // a folder
-    Click(fmain.btvb);
+    skript.SetText(dir.Root());  // a folder
+    Click(btvb);
 
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].kind, win32::MessageKind::Error);
     EXPECT_EQ(ui.messages[0].text, "Das ist ein Ordner, keine Datei: " + dir.Root());
     EXPECT_EQ(ui.messages[0].title, "velmora_window_tests");
 
-    fmain.skript.SetText(dir.Path("danach.vbs"));
-    Click(fmain.btvb);
+    skript.SetText(dir.Path("danach.vbs"));
+    Click(btvb);
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(test_support::FsPath(dir.Path("danach.vbs"))));
 }

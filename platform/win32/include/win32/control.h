@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,10 +16,13 @@ struct ChildArgs {
     std::string name;
 };
 
+template <class Object>
+class WindowBinding;
+
 // A child window the layer creates for a control description, bound to
 // this object while both live, so the parent can hand commands and
 // notifications to the control that sent them. Only the layer's own
-// controls are ever bound; see BoundControl in the layer's sources.
+// controls are ever bound; see WindowBinding in the layer's sources.
 class Control {
 public:
     virtual ~Control();
@@ -53,7 +57,15 @@ protected:
     // `style`); throws rtl::Error when it cannot.
     Control(const ChildArgs& args, const wchar_t* className, DWORD style, DWORD exStyle = 0);
 
+    // A message to the control's own window, before its window class sees
+    // it; nothing: the class handles it. This one hands the commands,
+    // notifications and colour requests of the control's child windows (a
+    // panel's, a group box's) to their controls.
+    virtual std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
 private:
+    friend class WindowBinding<Control>;
+
     HWND handle_;
     std::string name_;
 };

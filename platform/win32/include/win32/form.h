@@ -5,12 +5,12 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <stdexcept>
-#include <string>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "win32/control.h"
+#include "win32/control_ref.h"
 #include "win32/dpi.h"
 #include "win32/form_description.h"
 #include "win32/unique_handles.h"
@@ -25,6 +25,8 @@ inline constexpr const wchar_t* kFormWindowClass = L"win32.Form";
 // first form created becomes the application's main window.
 class Form {
 public:
+    // Keeps its own copy of `description`; the control rows it points to
+    // are a constant table.
     explicit Form(const FormDescription& description);
     virtual ~Form();
     Form(const Form&) = delete;
@@ -39,22 +41,23 @@ public:
     // Runs `action` once the messages already waiting have been handled.
     void PostAction(std::function<void()> action);
 
-    // The control named `name`, of type T; throws std::logic_error otherwise.
+    // The control `control` refers to; its class was checked when the
+    // program was built. A reference to a control of another form's
+    // description throws std::logic_error.
     template <class T>
-    T& Find(std::string_view name) const
+    T& Get(const ControlRef<T>& control) const
     {
-        T* control = dynamic_cast<T*>(&FindControl(name));
-        if (!control) throw std::logic_error("control of another kind: " + std::string(name));
-        return *control;
+        return static_cast<T&>(ControlAt(control.index_, control.row_));
     }
 
 protected:
     virtual void OnShow() {}
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    friend class WindowBinding<Form>;
+    std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+    Control& ControlAt(std::size_t index, const ControlDescription* row) const;
     Control& FindControl(std::string_view name) const;
     void CreateControls();
     void ApplyDpi(UINT dpi);
@@ -66,7 +69,7 @@ private:
     // Declared so that the window, destroyed first, takes its controls'
     // windows with it while the objects their messages reach and the font
     // they paint with still live.
-    const FormDescription& description_;
+    const FormDescription description_;
     UINT dpi_ = kDesignDpi;
     UniqueFont font_;
     std::vector<std::unique_ptr<Control>> controls_;  // in description order

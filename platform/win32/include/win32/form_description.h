@@ -3,6 +3,7 @@
 // own settings and a table of its controls. Handlers are connected in the
 // window's code, where the compiler checks them.
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -69,5 +70,25 @@ struct FormDescription {
     FontDescription font;
     std::span<const ControlDescription> controls;
 };
+
+// Whether a form can be created from `form`: no two controls share a name,
+// and each control's parent is the form or a panel or group box described
+// before it (the form creates them in order). A program checks its forms'
+// descriptions with static_assert, so that a misspelt parent stops the build.
+constexpr bool IsWellFormed(const FormDescription& form)
+{
+    for (std::size_t i = 0; i < form.controls.size(); ++i) {
+        const ControlDescription& control = form.controls[i];
+        bool parentFound = control.parent == form.name;
+        for (std::size_t j = 0; j < i; ++j) {
+            const ControlDescription& earlier = form.controls[j];
+            if (earlier.name == control.name) return false;
+            const bool container = earlier.kind == ControlKind::Panel || earlier.kind == ControlKind::GroupBox;
+            if (earlier.name == control.parent && container) parentFound = true;
+        }
+        if (!parentFound) return false;
+    }
+    return true;
+}
 
 }  // namespace win32

@@ -34,7 +34,6 @@ struct GridCell {
 class StringGrid : public Control {
 public:
     StringGrid(const ChildArgs& args, int columnCount, int columnWidth);
-    ~StringGrid() override;
 
     // Shows `source` (null: nothing); it must outlive the grid or be replaced.
     void SetSource(const GridSource* source);
@@ -47,8 +46,8 @@ public:
     void ApplyDpi(UINT dpi) override;
 
 private:
-    static LRESULT CALLBACK InputSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                          DWORD_PTR grid);
+    // Clicks and the Left and Right keys move the current cell.
+    std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     int FirstShownRow() const;
     int CurrentItem() const;

@@ -2,14 +2,8 @@
 
 #include "velmora/imported_user_list.h"
 #include "velmora/user_table_grid_source.h"
-#include "win32/button.h"
-#include "win32/edit.h"
 #include "win32/form.h"
-#include "win32/label.h"
 #include "win32/open_dialog.h"
-#include "win32/panel.h"
-#include "win32/speed_button.h"
-#include "win32/string_grid.h"
 
 namespace velmora {
 
@@ -24,26 +18,17 @@ struct UserTableHolder {
 // The directory update window: the two paths, the three buttons and the
 // user table in the grid. Its handlers read the edits, call the core and
 // show the table; errors go to the application's default error handler.
+// Its controls are reached through the references in fmain_controls.h.
 class Tfmain : private UserTableHolder, public win32::Form {
 public:
     Tfmain();
 
-    win32::Panel& Panel1;
-    win32::Label& Label1;
-    win32::Edit& csv;
-    win32::SpeedButton& SpeedButton1;
-    win32::Button& btread;
-    win32::Label& Label2;
-    win32::Edit& skript;
-    win32::Button& btvb;
-    win32::StringGrid& grid;
-    win32::OpenDialog Open;
-
+private:
     void SpeedButton1Click();
     void btreadClick();
     void btvbClick();
 
-    const UserTable& Table() const { return users_.Table(); }
+    win32::OpenDialog Open;
 };
 
 }  // namespace velmora

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <windows.h>
+
+namespace win32 {
+
+// The one link from a window of this layer to its object, for forms and
+// controls alike: the object is the reference data of a subclass of its
+// window, so the window itself holds the link and no table has to follow
+// it. From Bind on, the object's HandleMessage sees every message the window
+// gets before its window class does (nothing: the class handles it); an
+// exception it throws goes to the default error handler. The link goes when
+// the object unbinds or the window is destroyed, whichever comes first.
+template <class Object>
+class WindowBinding {
+public:
+    static void Bind(HWND window, Object& object);
+    static void Unbind(HWND window, const Object& object);
+
+    // The object bound to `window`; null for every other window: one of
+    // another program or layer, one bound to an object of another type, one
+    // whose object has gone.
+    static Object* Bound(HWND window);
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                      DWORD_PTR object);
+};
+
+}  // namespace win32
