@@ -2,6 +2,8 @@
 
 #include <new>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,7 +23,7 @@ namespace {
 
 // The default paths are the window's own, named once in default_paths.h.
 const std::string kUsage = std::string(
-    "Aufruf: velmora-cli [--weiter-bei-fehlern] [BENUTZERLISTE [SKRIPT]]\n"
+    "Aufruf: velmora-cli [--weiter-bei-fehlern | --nur-aenderungen] [BENUTZERLISTE [SKRIPT]]\n"
     "\n"
     "Liest die Benutzerliste (Semikolon-getrennt, erste Zeile mit den\n"
     "Spaltenüberschriften) und schreibt daraus das VBScript, das die Benutzer\n"
@@ -34,6 +36,20 @@ const std::string kUsage = std::string(
     "                        macht mit dem nächsten weiter. Zuletzt zählt es die\n"
     "                        Ergebnisse; es endet mit 0, wenn jeder Benutzer\n"
     "                        aktualisiert wurde, sonst mit 1.\n"
+    "  --nur-aenderungen     Für geplante Aufgaben, ebenso weiter bei Fehlern: das\n"
+    "                        Skript liest jeden Benutzer und schreibt nur die\n"
+    "                        Attribute, die sich von der Liste unterscheiden; jede\n"
+    "                        Änderung nennt es mit altem und neuem Wert. Leere\n"
+    "                        Zeilen der Liste lässt es aus; einen Benutzer ohne\n"
+    "                        Name ändert es nicht und meldet ihn als Fehler.\n"
+    "                        Zuletzt: \"Fertig: X Benutzer geändert, Y unverändert,\n"
+    "                        Z mit Fehlern.\", Rückgabewert 0 nur ohne Fehler.\n"
+    "                        cscript //nologo SKRIPT /probelauf liest und meldet\n"
+    "                        nur. Ein echter Lauf hält die vorherigen Werte der\n"
+    "                        geänderten Benutzer in einer Benutzerliste neben dem\n"
+    "                        Skript fest (SKRIPTNAME-vorher-JJJJMMTT-hhmmss.csv);\n"
+    "                        velmora-cli --nur-aenderungen auf diese Liste\n"
+    "                        schreibt das Skript, das sie zurücksetzt.\n"
     "\n"
     "Rückgabewerte:\n"
     "  0  Skript geschrieben\n"
@@ -58,15 +74,11 @@ std::optional<std::string> ScriptOverUserList(const std::string& userList, const
     return std::nullopt;
 }
 
-bool HasUsers(const UserTable& table)
-{
-    return table.RowCount() > 1;
-}
-
 // The window's import, except that a list without a user row (empty, only
-// Ctrl+Z, or a header alone) is refused. The table starts with a header row
-// alone, so that such a list leaves no row below it either.
-void ImportUsers(const std::string& path, UserTable& table)
+// Ctrl+Z, or a header alone) is refused, as is a list that gives `style` no
+// user. The table starts with a header row alone, so that such a list leaves
+// no row below it either.
+void ImportUsers(const std::string& path, UserTable& table, ScriptStyle style)
 {
     table.SetRowCount(1);
     // A list that cannot be read, is no text or breaks its encoding fails here.
@@ -75,25 +87,34 @@ void ImportUsers(const std::string& path, UserTable& table)
         ImportUserText(std::move(text), table);
     } catch (const rtl::Error&) {
         // The table's refusal to fix a header with no row below it.
-        if (HasUsers(table)) throw;
+        if (table.RowCount() > 1) throw;
     }
-    if (!HasUsers(table)) throw rtl::Error("Die Benutzerliste enthält keine Benutzer");
+    if (!HasUsers(table, style)) throw rtl::Error("Die Benutzerliste enthält keine Benutzer");
 }
 
-// The script binds nothing for a row without a distinguished name; such rows
-// are written all the same, and named here by their line in the list (row r
-// is line r + 1), the first few of them.
-std::string RowsWithoutDistinguishedName(const std::vector<int>& rows)
+// Names `rows` by their line in the list (row r is line r + 1) with `what`,
+// the first few of them, then how many more: "und 1 `oneMore`" or
+// "und N `moreThanOne`".
+std::string NamedRows(const std::vector<int>& rows, std::string_view what, std::string_view oneMore,
+                      std::string_view moreThanOne)
 {
     constexpr int kNamedAtMost = 20;
     std::string report;
     const int found = static_cast<int>(rows.size());
     for (int i = 0; i < found && i < kNamedAtMost; ++i)
-        report += "Zeile " + std::to_string(rows[static_cast<std::size_t>(i)] + 1) + ": kein DN\n";
+        report += "Zeile " + std::to_string(rows[static_cast<std::size_t>(i)] + 1) + ": " + std::string(what) + "\n";
     const int more = found - kNamedAtMost;
-    if (more > 0)
-        report += "und " + std::to_string(more) + (more == 1 ? " weitere Zeile" : " weitere Zeilen") + " ohne DN\n";
+    if (more > 0) report += "und " + std::to_string(more) + " " + std::string(more == 1 ? oneMore : moreThanOne) + "\n";
     return report;
+}
+
+// Blank rows that the style left out, then rows without a distinguished
+// name, for which the script binds nothing; those are written all the same.
+std::string RowsReport(const ScriptSummary& summary)
+{
+    return NamedRows(summary.blankRowsLeftOut, "leer, übersprungen", "weitere leere Zeile, übersprungen",
+                     "weitere leere Zeilen, übersprungen") +
+           NamedRows(summary.rowsWithoutDn, "kein DN", "weitere Zeile ohne DN", "weitere Zeilen ohne DN");
 }
 
 }  // namespace
@@ -108,9 +129,12 @@ ConverterResult RunConverter(const rtl::CommandLine& commandLine)
     bool badUsage = false;
     for (int i = 1; i <= count; ++i) {
         std::string parameter = commandLine.At(i);
-        if (parameter == "--weiter-bei-fehlern")
-            style = ScriptStyle::kContinueOnError;
-        else if (parameter.starts_with("-"))
+        // The script that changes only what differs carries on past errors too.
+        if (parameter == "--nur-aenderungen")
+            style = ScriptStyle::kOnlyChanges;
+        else if (parameter == "--weiter-bei-fehlern") {
+            if (style != ScriptStyle::kOnlyChanges) style = ScriptStyle::kContinueOnError;
+        } else if (parameter.starts_with("-"))
             badUsage = true;
         else
             paths.push_back(std::move(parameter));
@@ -127,7 +151,7 @@ ConverterResult RunConverter(const rtl::CommandLine& commandLine)
     UserTable table;
     ScriptSummary summary;
     try {
-        ImportUsers(userList, table);
+        ImportUsers(userList, table, style);
         summary = WriteUpdateScript(table, script, style);
     } catch (const rtl::Error& error) {
         return Failure(exit_code::kFailed, rtl::DisplayMessage(error.what()));
@@ -135,8 +159,8 @@ ConverterResult RunConverter(const rtl::CommandLine& commandLine)
         return Failure(exit_code::kFailed, rtl::DisplayMessage("Zu wenig Arbeitsspeicher"));
     }
     return {exit_code::kSuccess,
-            "Skript geschrieben: " + script + " (" + std::to_string(table.RowCount() - 1) + " Benutzer)\n",
-            RowsWithoutDistinguishedName(summary.rowsWithoutDn)};
+            "Skript geschrieben: " + script + " (" + std::to_string(summary.users) + " Benutzer)\n",
+            RowsReport(summary)};
 }
 
 }  // namespace velmora

@@ -20,10 +20,13 @@ inline constexpr int kFailed = 1;        // the list could not be read or the sc
 inline constexpr int kNotStarted = 2;    // bad usage, no user list under the path, or the script would replace it
 }  // namespace exit_code
 
-// velmora-cli [--weiter-bei-fehlern] [USERLIST [SCRIPT]]: does what "Einlesen"
-// and then "Skript" do in a freshly opened window, on the given paths or the
-// window's defaults. The switch, anywhere among the parameters, writes the
-// script that carries on past users it cannot update (for scheduled tasks).
+// velmora-cli [--weiter-bei-fehlern | --nur-aenderungen] [USERLIST [SCRIPT]]:
+// does what "Einlesen" and then "Skript" do in a freshly opened window, on the
+// given paths or the window's defaults. A switch, anywhere among the
+// parameters, writes the script that carries on past users it cannot update
+// (for scheduled tasks), or the one that also changes only what differs
+// (ScriptStyle::kOnlyChanges, which wins when both are given; it leaves blank
+// rows out and names them on standard error).
 // Unlike the window it refuses a list without users, and names the rows
 // without a distinguished name on standard error (they are still written).
 ConverterResult RunConverter(const rtl::CommandLine& commandLine);
