@@ -21,6 +21,7 @@
 namespace {
 
 using directory_testing::BridgedRun;
+using directory_testing::Describe;
 using directory_testing::UserAttributes;
 
 constexpr std::string_view kHeader = "Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN";
@@ -37,15 +38,6 @@ struct ListUser {
 std::string Utf8(const std::wstring& text)
 {
     return rtl::WideToUtf8(text);
-}
-
-std::string Describe(const BridgedRun& run)
-{
-    std::string text = "Ausgabe:\n";
-    for (const std::string& line : run.output) text += "  " + line + "\n";
-    text += "Aufrufe:\n";
-    for (const std::string& line : run.record) text += "  " + line + "\n";
-    return text;
 }
 
 // The calls of a run that write: Put, PutEx and SetInfo.
