@@ -1,7 +1,7 @@
 // import_write_fuzzer: the input is the bytes of a user list, in any
 // encoding. Its first line goes through the field tokenizer on its own; then
 // the whole list is imported into a fresh user table and, unless the import
-// refuses it, the update script written from that table, in both styles, is
+// refuses it, the update script written from that table, in every style, is
 // checked against the table's cells. Everything happens in memory.
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +31,8 @@ void CheckImportThenWrite(std::string_view list)
         return;  // no text, a broken encoding, or a one-line list whose header cannot be fixed
     }
     for (const velmora::ScriptStyle style :
-         {velmora::ScriptStyle::kStopAtFirstError, velmora::ScriptStyle::kContinueOnError}) {
+         {velmora::ScriptStyle::kStopAtFirstError, velmora::ScriptStyle::kContinueOnError,
+          velmora::ScriptStyle::kOnlyChanges}) {
         std::string script;
         rtl::TextWriter writer(script);
         velmora::WriteUpdateScript(table, writer, style);

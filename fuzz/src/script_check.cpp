@@ -65,6 +65,7 @@ public:
         decoded_ = &decoded;
         pieces_ = 0;
         lastWasLiteral_ = false;
+        emptyLiteral_ = false;  // an empty string before this one on the line says nothing of it
         highSurrogate_ = 0;
     }
     void Literal(std::string_view bytes) override
@@ -168,10 +169,10 @@ public:
     }
     bool AtEnd() const { return rest_.empty(); }
     // The text up to and including `marker`, taken off the lines to check.
-    std::string_view TakeThrough(std::string_view marker)
+    std::string_view TakeThrough(std::string_view marker, const char* property)
     {
         const std::size_t at = rest_.find(marker);
-        Require(at != std::string_view::npos, "the carry-on script's head ends in On Error Resume Next");
+        Require(at != std::string_view::npos, property);
         const std::string_view taken = rest_.substr(0, at + marker.size());
         rest_.remove_prefix(taken.size());
         return taken;
@@ -229,6 +230,26 @@ void CheckBlock(ScriptLines& lines, const velmora::UserTable::RowCells& cells, i
     lines.Check();
 }
 
+// The line of a user in the script that changes only what differs: the
+// Sub's call with the list line, the name as the list holds it, the bind
+// path and the seven values in the list's order.
+void CheckChangesUser(ScriptLines& lines, const velmora::UserTable::RowCells& cells, int listLine)
+{
+    ExpectedLine line(lines.Expected());
+    line.Text("ChangeUser " + std::to_string(listLine) + ", ").String(cells[8]).Text(", ").BindPath(cells[8]);
+    line.Text(", Array(");
+    for (std::size_t column = 0; column < 7; ++column) line.Text(column == 0 ? "" : ", ").String(cells[column]);
+    line.Text(")");
+    lines.Check();
+}
+
+bool IsBlank(const velmora::UserTable::RowCells& cells)
+{
+    for (const std::string_view cell : cells)
+        if (!cell.empty()) return false;
+    return true;
+}
+
 // Requires `text` to be what it was the first time for this `part`.
 void RequireUnchanging(std::optional<std::string>& part, std::string_view text, const char* property)
 {
@@ -242,6 +263,8 @@ void CheckUpdateScript(std::string_view script, const velmora::UserTable& table,
 {
     static std::optional<std::string> carryOnHead;
     static std::optional<std::string> carryOnTail;
+    static std::optional<std::string> changesHead;
+    static std::optional<std::string> changesTail;
     const bool carriesOn = style == velmora::ScriptStyle::kContinueOnError;
     AnsiPieces ansi;
     Utf8Pieces utf8;
@@ -249,8 +272,21 @@ void CheckUpdateScript(std::string_view script, const velmora::UserTable& table,
     ScriptLines lines(script, pieces);
     ExpectedLine(lines.Expected()).Text("Const ADS_PROPERTY_CLEAR = 1");
     lines.Check();
+    if (style == velmora::ScriptStyle::kOnlyChanges) {
+        // The head ends with the failure report's ErrorText.
+        RequireUnchanging(changesHead,
+                          lines.TakeThrough("Hex(Err.Number), 8) & \")\"\r\nEnd Function\r\n\r\n",
+                                            "the only-changes script's head ends with ErrorText"),
+                          "the only-changes script's head is the same for every table");
+        for (int row = 1; row < table.RowCount(); ++row)
+            if (!IsBlank(table.Row(row))) CheckChangesUser(lines, table.Row(row), row + 1);
+        RequireUnchanging(changesTail, lines.TakeRest(), "the only-changes script's tail is the same for every table");
+        return;
+    }
     if (carriesOn)
-        RequireUnchanging(carryOnHead, lines.TakeThrough("\r\nOn Error Resume Next\r\n\r\n"),
+        RequireUnchanging(carryOnHead,
+                          lines.TakeThrough("\r\nOn Error Resume Next\r\n\r\n",
+                                            "the carry-on script's head ends in On Error Resume Next"),
                           "the carry-on script's head is the same for every table");
     // The header is line 1 of the list, row r is line r + 1. The script that
     // carries on leaves out rows whose nine cells are all empty.

@@ -15,7 +15,10 @@ namespace fuzz {
 // its byte. The script that carries on past errors guards every step of a
 // user and ends the user's block with its list line and distinguished name;
 // its head (up to "On Error Resume Next" and a blank line) and its tail are
-// the same for every table (what they do, the engine tests judge).
+// the same for every table (what they do, the engine tests judge). The script
+// that changes only what differs has, between a head and a tail the same for
+// every table, one line per row that is not blank: the call of its Sub with
+// the row's list line, distinguished name, bind path and seven values.
 void CheckUpdateScript(std::string_view script, const velmora::UserTable& table, velmora::ScriptStyle style);
 
 }  // namespace fuzz

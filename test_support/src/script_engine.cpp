@@ -34,7 +34,8 @@ std::vector<std::string> Lines(std::wstring_view text)
 
 }  // namespace
 
-EngineRun RunScriptEngine(const std::string& scriptPath, const std::vector<std::string>& arguments)
+EngineRun RunScriptEngine(const std::string& scriptPath, const std::vector<std::string>& arguments,
+                          std::chrono::milliseconds timeout)
 {
     const std::string outputPath = scriptPath + ".ausgabe";
     DWORD exitCode = 0;
@@ -56,9 +57,10 @@ EngineRun RunScriptEngine(const std::string& scriptPath, const std::vector<std::
             throw std::runtime_error("cannot start cscript.exe");
         const UniqueHandle process(started.hProcess);
         const UniqueHandle thread(started.hThread);
-        if (WaitForSingleObject(process.get(), 120'000) != WAIT_OBJECT_0) {
+        if (WaitForSingleObject(process.get(), static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0) {
             TerminateProcess(process.get(), 1);
-            throw std::runtime_error("cscript.exe did not end within two minutes: " + scriptPath);
+            throw std::runtime_error("cscript.exe did not end within " + std::to_string(timeout.count()) +
+                                     " ms: " + scriptPath);
         }
         GetExitCodeProcess(process.get(), &exitCode);
     }

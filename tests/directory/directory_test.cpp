@@ -21,6 +21,7 @@ namespace {
 
 using directory_testing::Account;
 using directory_testing::BridgedRun;
+using directory_testing::Describe;
 using directory_testing::UserAttributes;
 using velmora::ScriptStyle;
 
@@ -164,15 +165,6 @@ protected:
     directory_testing::TestDirectory directory_;
     test_support::TempDir dir_;
 };
-
-std::string Describe(const BridgedRun& run)
-{
-    std::string text = "Ausgabe:\n";
-    for (const std::string& line : run.output) text += "  " + line + "\n";
-    text += "Aufrufe:\n";
-    for (const std::string& line : run.record) text += "  " + line + "\n";
-    return text;
-}
 
 TEST_F(DirectoryTest, EveryUserHoldsItsCellsAfterEitherStyleFromEveryEncoding)
 {

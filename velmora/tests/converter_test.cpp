@@ -68,6 +68,47 @@ TEST_F(Converter, TheSwitchAnywhereWritesTheScriptThatCarriesOnPastErrors)
     EXPECT_EQ(ReadBytes(script_).find("On Error"), std::string::npos);
 }
 
+TEST_F(Converter, EitherSwitchAnywhereWithTheOtherOrAloneWritesTheScriptThatChangesOnlyWhatDiffers)
+{
+    WriteBytes(list_, "Name;Vorname\r\nA;a\r\nB;b\r\n");
+    const std::vector<std::string> placements[] = {{"--nur-aenderungen", list_, script_},
+                                                   {list_, script_, "--nur-aenderungen"},
+                                                   {"--weiter-bei-fehlern", list_, "--nur-aenderungen", script_},
+                                                   {"--nur-aenderungen", "--weiter-bei-fehlern", list_, script_}};
+    for (const std::vector<std::string>& parameters : placements) {
+        std::filesystem::remove(test_support::FsPath(script_));
+        const velmora::ConverterResult result = Run(parameters);
+        EXPECT_EQ(result.exitCode, 0) << result.error;
+        EXPECT_EQ(result.output, "Skript geschrieben: " + script_ + " (2 Benutzer)\n");
+        EXPECT_NE(ReadBytes(script_).find("\r\nChangeUser 3, \"\", \"LDAP://\", Array(\"B\", \"b\", \"\", \"\", \"\", \"\", \"\")\r\n"),
+                  std::string::npos);
+    }
+}
+
+// Blank rows (nine empty cells: an empty line, a last extra line end) are
+// no users of the script that changes only what differs: left out, named
+// before the rows without a distinguished name, not counted; the window's
+// script keeps them.
+TEST_F(Converter, TheOnlyChangesScriptLeavesBlankRowsOutAndNamesThem)
+{
+    std::string list = "Name;Vorname;T;A;Tel;Mobil;Fax;Bem;DN\r\nA;a;;;;;;;CN=A\r\n\r\n ; ;\r\nB;b\r\n";
+    for (int i = 0; i < 20; ++i) list += "\r\n";
+    WriteBytes(list_, list);
+    const velmora::ConverterResult result = Run({"--nur-aenderungen", list_, script_});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, "Skript geschrieben: " + script_ + " (2 Benutzer)\n");
+    std::string blank = "Zeile 3: leer, übersprungen\nZeile 4: leer, übersprungen\n";
+    for (int line = 6; line <= 23; ++line) blank += "Zeile " + std::to_string(line) + ": leer, übersprungen\n";
+    EXPECT_EQ(result.error, blank + "und 2 weitere leere Zeilen, übersprungen\nZeile 5: kein DN\n");
+    const std::string script = ReadBytes(script_);
+    EXPECT_NE(script.find("\r\nChangeUser 2, "), std::string::npos);
+    EXPECT_NE(script.find("\r\nChangeUser 5, "), std::string::npos);
+    EXPECT_EQ(script.find("\r\nChangeUser 3, "), std::string::npos);
+
+    const velmora::ConverterResult window = Run({list_, script_});
+    EXPECT_EQ(window.output, "Skript geschrieben: " + script_ + " (24 Benutzer)\n");
+}
+
 // Rows without a distinguished name are written, and named by their line.
 struct MissingDnCase {
     const char* name;
@@ -179,9 +220,11 @@ TEST_F(Converter, UsageTextOnRequest)
 {
     const velmora::ConverterResult help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.output.starts_with("Aufruf: velmora-cli [--weiter-bei-fehlern] [BENUTZERLISTE [SKRIPT]]"))
+    EXPECT_TRUE(help.output.starts_with(
+        "Aufruf: velmora-cli [--weiter-bei-fehlern | --nur-aenderungen] [BENUTZERLISTE [SKRIPT]]"))
         << help.output;
     EXPECT_NE(help.output.find("\n  --weiter-bei-fehlern  "), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("\n  --nur-aenderungen     "), std::string::npos) << help.output;
     EXPECT_NE(help.output.find("Programmfensters: d:\\transfer\\benutzer.csv und d:\\transfer\\velmora.vbs.\n"),
               std::string::npos)
         << help.output;
@@ -300,7 +343,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"SwitchAndThreePaths", kUsers, ScriptBefore::kEarlier,
                     {"--weiter-bei-fehlern", "{list}", "{script}", "c"}, 2, "{usage}"},
         RefusalCase{"MisspelledSwitch", kUsers, ScriptBefore::kEarlier, {"--weiter-bei-fehler", "{list}"}, 2,
-                    "{usage}"}),
+                    "{usage}"},
+        RefusalCase{"MisspelledOnlyChangesSwitch", kUsers, ScriptBefore::kEarlier, {"--nur-aenderung", "{list}"}, 2,
+                    "{usage}"},
+        RefusalCase{"OnlyChangesHeaderOnly", "Name;Vorname\r\n", ScriptBefore::kEarlier,
+                    {"--nur-aenderungen", "{list}", "{script}"}, 1, kNoUsers},
+        RefusalCase{"OnlyChangesBlankRowsOnly", "Name;Vorname\r\n\r\n;;;\r\n  \r\n", ScriptBefore::kEarlier,
+                    {"--nur-aenderungen", "{list}", "{script}"}, 1, kNoUsers}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // A file that cannot be read or written: exit 1, and the message says why

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rtl/text_encoding.h"
 #include "test_support/files.h"
@@ -225,6 +226,54 @@ TEST_F(UpdateScriptWriter, TheContinueOnErrorScriptGuardsEachStepAndReportsEachU
               "If Err.Number = 0 Then objUser.SetInfo\r\n"
               "EndUser 3, \"CN=M\xfcller,DC=de\"\r\n"
               "\r\n");
+}
+
+// The script that changes only what differs: its logic is in its head, the
+// same for every table (the directory tests run it); each user is one line
+// that calls it with the list line, the name as the list holds it, the
+// ADsPath and the seven values in the list's order.
+TEST_F(UpdateScriptWriter, TheOnlyChangesScriptGivesEachUserOneLineAndLeavesBlankRowsOut)
+{
+    table_.SetEncoding(rtl::TextEncoding::kUtf8);
+    table_.SetRowCount(5);
+    SetRow(0, {"Name", "Vorname", "Titel", "Abteilung", "Telefon", "Mobil", "Fax", "Bemerkung", "DN"});
+    SetRow(1, {"Wa\u0142\u0119sa", "Lech", "Leiter \"Nord\"", "", "+48 1", "", "+48 9", "geheim",
+               "CN=Lech Wa\u0142\u0119sa,OU=IT/Support,DC=firma,DC=de"});
+    // Row 2 stays blank: a blank line of the list.
+    SetRow(3, {"", "Nora", "", "", "", "", "", "", ""});
+    SetRow(4, {"M\u00fcller ", "", "", "", "", "", "", "", "CN=a\\/b"});
+    const velmora::ScriptSummary summary =
+        velmora::WriteUpdateScript(table_, path_, velmora::ScriptStyle::kOnlyChanges);
+    const std::string script = test_support::ReadBytes(path_);
+
+    std::string userLines;
+    for (std::size_t at = 0; (at = script.find("\r\nChangeUser ", at)) != std::string::npos; ++at)
+        userLines += script.substr(at + 2, script.find("\r\n", at + 2) - at);
+    EXPECT_EQ(userLines,
+              "ChangeUser 2, \"CN=Lech Wa\" & ChrW(322) & ChrW(281) & \"sa,OU=IT/Support,DC=firma,DC=de\", "
+              "\"LDAP://CN=Lech Wa\" & ChrW(322) & ChrW(281) & \"sa,OU=IT\\/Support,DC=firma,DC=de\", "
+              "Array(\"Wa\" & ChrW(322) & ChrW(281) & \"sa\", \"Lech\", \"Leiter \"\"Nord\"\"\", \"\", \"+48 1\", \"\", "
+              "\"+48 9\")\r\n"
+              "ChangeUser 4, \"\", \"LDAP://\", Array(\"\", \"Nora\", \"\", \"\", \"\", \"\", \"\")\r\n"
+              "ChangeUser 5, \"CN=a\\/b\", \"LDAP://CN=a\\/b\", Array(\"M\xfcller \", \"\", \"\", \"\", \"\", \"\", \"\")\r\n")
+        << script;
+    EXPECT_TRUE(script.starts_with(kConstantLine));
+    EXPECT_EQ(script.find("geheim"), std::string::npos);
+    EXPECT_TRUE(script.ends_with("If failedUsers = 0 Then WScript.Quit 0\r\nWScript.Quit 1\r\n"));
+    EXPECT_EQ(summary.users, 3);
+    EXPECT_EQ(summary.blankRowsLeftOut, std::vector<int>{2});
+    EXPECT_EQ(summary.rowsWithoutDn, std::vector<int>{3});
+}
+
+TEST_F(UpdateScriptWriter, OnlyTheWindowsScriptTakesABlankRowForAUser)
+{
+    // The fresh table: a header row and one empty row.
+    EXPECT_TRUE(velmora::HasUsers(table_, velmora::ScriptStyle::kStopAtFirstError));
+    EXPECT_FALSE(velmora::HasUsers(table_, velmora::ScriptStyle::kContinueOnError));
+    EXPECT_FALSE(velmora::HasUsers(table_, velmora::ScriptStyle::kOnlyChanges));
+    table_.SetCell(7, 1, "nur eine Bemerkung");
+    EXPECT_TRUE(velmora::HasUsers(table_, velmora::ScriptStyle::kContinueOnError));
+    EXPECT_TRUE(velmora::HasUsers(table_, velmora::ScriptStyle::kOnlyChanges));
 }
 
 }  // namespace

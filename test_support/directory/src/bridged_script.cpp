@@ -56,13 +56,22 @@ std::vector<std::string> FileLines(const std::string& path)
 
 }  // namespace
 
+std::string Describe(const BridgedRun& run)
+{
+    std::string text = "Ausgabe:\n";
+    for (const std::string& line : run.output) text += "  " + line + "\n";
+    text += "Aufrufe:\n";
+    for (const std::string& line : run.record) text += "  " + line + "\n";
+    return text;
+}
+
 std::string WithEndMarker(std::string_view script)
 {
     return std::string(script) + "WScript.Echo \"" + std::string(kEndMarker) + "\"\r\n";
 }
 
 BridgedRun RunBridged(std::string_view script, const Account& account, const std::string& folder,
-                      const std::vector<std::string>& arguments)
+                      const std::vector<std::string>& arguments, std::chrono::milliseconds timeout)
 {
     RegisterBridge();
     const std::string scriptPath = folder + "\\lauf.vbs";
@@ -74,7 +83,7 @@ BridgedRun RunBridged(std::string_view script, const Account& account, const std
     const test_support::ScopedEnvironment password("STANDORT_VERZEICHNIS_KENNWORT",
                                                    rtl::WideToUtf8(account.password));
     const test_support::ScopedEnvironment record("STANDORT_VERZEICHNIS_PROTOKOLL", recordPath);
-    const test_support::EngineRun run = test_support::RunScriptEngine(scriptPath, arguments);
+    const test_support::EngineRun run = test_support::RunScriptEngine(scriptPath, arguments, timeout);
     return {run.exitCode, run.output, FileLines(recordPath)};
 }
 

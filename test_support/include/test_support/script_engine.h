@@ -1,6 +1,7 @@
 #pragma once
 // Wine's VBScript engine as the tests run it (Windows builds only).
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@ struct EngineRun {
 };
 
 // Runs `cscript //nologo` on the script at `scriptPath` with `arguments`,
-// its output caught in a file beside the script.
-EngineRun RunScriptEngine(const std::string& scriptPath, const std::vector<std::string>& arguments = {});
+// its output caught in a file beside the script. Throws std::runtime_error
+// when it has not ended within `timeout`.
+EngineRun RunScriptEngine(const std::string& scriptPath, const std::vector<std::string>& arguments = {},
+                          std::chrono::milliseconds timeout = std::chrono::minutes(2));
 
 // The lines of a UTF-16 text file (a mark at its start is dropped), in UTF-8.
 std::vector<std::string> Utf16FileLines(const std::string& path);

@@ -23,7 +23,7 @@ namespace {
 
 // The default paths are the window's own, named once in default_paths.h.
 const std::string kUsage = std::string(
-    "Aufruf: velmora-cli [--weiter-bei-fehlern] [BENUTZERLISTE [SKRIPT]]\n"
+    "Aufruf: velmora-cli [--weiter-bei-fehlern | --nur-aenderungen] [BENUTZERLISTE [SKRIPT]]\n"
     "\n"
     "Liest die Benutzerliste (Semikolon-getrennt, erste Zeile mit den\n"
     "Spaltenüberschriften) und schreibt daraus das VBScript, das die Benutzer\n"
@@ -37,6 +37,20 @@ const std::string kUsage = std::string(
     "                        Ergebnisse; es endet mit 0, wenn jeder Benutzer\n"
     "                        aktualisiert wurde, sonst mit 1. Leere Zeilen der\n"
     "                        Liste lässt es aus (\"Zeile 5: leer, übersprungen\").\n"
+    "  --nur-aenderungen     Für geplante Aufgaben, ebenso weiter bei Fehlern: das\n"
+    "                        Skript liest jeden Benutzer und schreibt nur die\n"
+    "                        Attribute, die sich von der Liste unterscheiden; jede\n"
+    "                        Änderung nennt es mit altem und neuem Wert. Leere\n"
+    "                        Zeilen der Liste lässt es aus; einen Benutzer ohne\n"
+    "                        Name ändert es nicht und meldet ihn als Fehler.\n"
+    "                        Zuletzt: \"Fertig: X Benutzer geändert, Y unverändert,\n"
+    "                        Z mit Fehlern.\", Rückgabewert 0 nur ohne Fehler.\n"
+    "                        cscript //nologo SKRIPT /probelauf liest und meldet\n"
+    "                        nur. Ein echter Lauf hält die vorherigen Werte der\n"
+    "                        geänderten Benutzer in einer Benutzerliste neben dem\n"
+    "                        Skript fest (SKRIPTNAME-vorher-JJJJMMTT-hhmmss.csv);\n"
+    "                        velmora-cli --nur-aenderungen auf diese Liste\n"
+    "                        schreibt das Skript, das sie zurücksetzt.\n"
     "  --help                zeigt diesen Text, auch zwischen anderen Angaben.\n"
     "\n"
     "Die Fehlerausgabe nennt die Zeilen der Liste, an denen die Aktualisierung\n"
@@ -146,9 +160,12 @@ ConverterResult RunConverter(const rtl::CommandLine& commandLine)
     bool badUsage = false;
     for (int i = 1; i <= count; ++i) {
         std::string parameter = commandLine.At(i);
-        if (parameter == "--weiter-bei-fehlern")
-            style = ScriptStyle::kContinueOnError;
-        else if (parameter.starts_with("-"))
+        // The script that changes only what differs carries on past errors too.
+        if (parameter == "--nur-aenderungen")
+            style = ScriptStyle::kOnlyChanges;
+        else if (parameter == "--weiter-bei-fehlern") {
+            if (style != ScriptStyle::kOnlyChanges) style = ScriptStyle::kContinueOnError;
+        } else if (parameter.starts_with("-"))
             badUsage = true;
         else
             paths.push_back(std::move(parameter));

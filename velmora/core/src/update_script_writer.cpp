@@ -4,15 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "changes_script.h"
+#include "failure_report_script.h"
 #include "rtl/error.h"
 #include "rtl/text_writer.h"
 #include "script_builder.h"
+#include "script_columns.h"
 
 namespace velmora {
 
 namespace {
-
-enum Column { kSurname = 0, kGivenName, kTitle, kDepartment, kTelephone, kMobile, kFax, kDistinguishedName = 8 };
 
 // An attribute that is set from its column when the cell has text and
 // cleared otherwise. Some are spelt differently in the two lines; LDAP
@@ -24,43 +25,36 @@ struct ClearableAttribute {
 };
 
 // What the continue-on-error script puts before its first user: the
-// counters, and the Sub that ends each user's block. The script runs with
-// On Error Resume Next; every step after the bind runs only while Err is
-// clear, so after a failure nothing more of that user reaches the directory
-// and EndUser finds the failure still in Err. The texts are ANSI.
+// counters, and the Sub that ends each user's block (then the failure
+// report). The script runs with On Error Resume Next; every step after the
+// bind runs only while Err is clear, so after a failure nothing more of that
+// user reaches the directory and EndUser finds the failure still in Err. The
+// texts are ANSI.
 constexpr std::string_view kContinueOnErrorHead[] = {
     "Dim objUser, updatedUsers, failedUsers",
     "updatedUsers = 0",
     "failedUsers = 0",
     "",
     "' Schlie\xdf" "t einen Benutzer ab: aktualisiert, wenn keiner seiner Schritte",
-    "' fehlschlug (nach einem Fehler werden sie \xfc" "bersprungen), sonst gemeldet mit",
-    "' seiner Zeile in der Benutzerliste und seinem Distinguished Name.",
+    "' fehlschlug (nach einem Fehler werden sie \xfc" "bersprungen), sonst gemeldet.",
     "Sub EndUser(listLine, distinguishedName)",
     "    If Err.Number = 0 Then",
     "        updatedUsers = updatedUsers + 1",
     "    Else",
-    "        failedUsers = failedUsers + 1",
-    "        WScript.Echo \"Fehler in Zeile \" & listLine & \" (\" & distinguishedName & \"): \" & ErrorText() & _",
-    "            \" (0x\" & Right(\"0000000\" & Hex(Err.Number), 8) & \")\"",
+    "        ReportFailure listLine, distinguishedName, ErrorText()",
     "        Err.Clear",
     "    End If",
     "End Sub",
     "",
-    "' Die Beschreibung des Fehlers in Err, auf einer Zeile.",
-    "Function ErrorText()",
-    "    ErrorText = Trim(Replace(Replace(Err.Description, vbCr, \" \"), vbLf, \" \"))",
-    "    If ErrorText = \"\" Then ErrorText = \"Unbekannter Fehler.\"",
-    "End Function",
-    "",
+};
+
+constexpr std::string_view kContinueOnErrorUsersStart[] = {
     "On Error Resume Next",
     "",
 };
 
 constexpr std::string_view kContinueOnErrorTail[] = {
     "WScript.Echo \"Fertig: \" & updatedUsers & \" Benutzer aktualisiert, \" & failedUsers & \" mit Fehlern.\"",
-    "If failedUsers = 0 Then WScript.Quit 0",
-    "WScript.Quit 1",
 };
 
 bool IsBlank(const UserTable::RowCells& cells)
@@ -122,6 +116,40 @@ void WriteUserBlock(ScriptBuilder& script, const UserTable::RowCells& cells, int
     script.EndLine();
 }
 
+// What the style puts before its first user.
+void WriteHead(ScriptBuilder& script, ScriptStyle style)
+{
+    switch (style) {
+    case ScriptStyle::kStopAtFirstError:
+        return;
+    case ScriptStyle::kContinueOnError:
+        WriteLines(script, kContinueOnErrorHead);
+        WriteLines(script, kFailureReportScript);
+        WriteLines(script, kContinueOnErrorUsersStart);
+        return;
+    case ScriptStyle::kOnlyChanges:
+        WriteLines(script, ChangesScriptHead());
+        WriteLines(script, kFailureReportScript);
+        return;
+    }
+}
+
+// What the style puts after its last user.
+void WriteTail(ScriptBuilder& script, ScriptStyle style)
+{
+    switch (style) {
+    case ScriptStyle::kStopAtFirstError:
+        return;
+    case ScriptStyle::kContinueOnError:
+        WriteLines(script, kContinueOnErrorTail);
+        break;
+    case ScriptStyle::kOnlyChanges:
+        WriteLines(script, ChangesScriptTail());
+        break;
+    }
+    WriteLines(script, kExitByFailuresScript);
+}
+
 }  // namespace
 
 bool HasUsers(const UserTable& table, ScriptStyle style)
@@ -149,9 +177,8 @@ ScriptSummary WriteUpdateScript(const UserTable& table, rtl::TextWriter& writer,
 {
     ScriptSummary summary;
     ScriptBuilder script(writer, table.Encoding());
-    const bool continues = style == ScriptStyle::kContinueOnError;
     script.Text("Const ADS_PROPERTY_CLEAR = 1").EndLine();
-    if (continues) WriteLines(script, kContinueOnErrorHead);
+    WriteHead(script, style);
     for (int row = 1; row < table.RowCount(); ++row) {
         const UserTable::RowCells cells = table.Row(row);
         if (LeftOut(cells, style)) {
@@ -162,9 +189,12 @@ ScriptSummary WriteUpdateScript(const UserTable& table, rtl::TextWriter& writer,
         if (cells[kDistinguishedName].empty()) summary.rowsWithoutDn.push_back(row);
         if (cells[kSurname].empty()) summary.rowsWithoutName.push_back(row);
         FindValuesTooLong(cells, row, table.Encoding(), summary.valuesTooLong);
-        WriteUserBlock(script, cells, row, style);
+        if (style == ScriptStyle::kOnlyChanges)
+            WriteChangesScriptUser(script, cells, row);
+        else
+            WriteUserBlock(script, cells, row, style);
     }
-    if (continues) WriteLines(script, kContinueOnErrorTail);
+    WriteTail(script, style);
     return summary;
 }
 

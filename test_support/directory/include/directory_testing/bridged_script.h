@@ -3,6 +3,7 @@
 // server: the bridge goes in front of it, a GetObject that binds through
 // the bridge and a ChrW that works (Wine's is empty).
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,14 +20,19 @@ struct BridgedRun {
     std::vector<std::string> record;
 };
 
+// The run's output and calls, one a line, for a failing test's message.
+std::string Describe(const BridgedRun& run);
+
 // What a script that runs to its end echoes last; a script that stops at an
 // error never gets there (Wine's engine reports nothing then).
 inline constexpr std::string_view kEndMarker = "<Skriptende>";
 std::string WithEndMarker(std::string_view script);
 
 // Runs `script` (ANSI text, as the programs write it) bound as `account`,
-// with its files in `folder`.
+// with its files in `folder`; throws std::runtime_error when it has not
+// ended within `timeout`.
 BridgedRun RunBridged(std::string_view script, const Account& account, const std::string& folder,
-                      const std::vector<std::string>& arguments = {});
+                      const std::vector<std::string>& arguments = {},
+                      std::chrono::milliseconds timeout = std::chrono::minutes(2));
 
 }  // namespace directory_testing

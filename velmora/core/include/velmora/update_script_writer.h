@@ -20,6 +20,14 @@ enum class ScriptStyle {
     // code is 0 only when every user was updated. A row whose nine cells are
     // all empty (a blank line of the list) is no user and is left out.
     kContinueOnError,
+    // For unattended runs against the production directory: each user's
+    // attributes are read first and only those that differ from the list are
+    // written, with the carry-on rules above; unchanged users get no write.
+    // The script's run with /probelauf only reports; a real run keeps the
+    // previous values of the users it changed in a user list beside itself.
+    // A row whose nine cells are all empty (a blank line of the list) is no
+    // user and is left out.
+    kOnlyChanges,
 };
 
 // What the writer met in the table on its way, so that nobody has to read
@@ -38,10 +46,10 @@ bool HasUsers(const UserTable& table, ScriptStyle style);
 // Writes the VBScript that updates every user of `table` (rows 1 to the
 // last; row 0 is the header) in Active Directory: it binds the user object by
 // the distinguished name in column 8, echoes given name and surname, sets or
-// clears seven attributes and commits them. The file at `scriptPath` is
-// created or replaced as a whole. Throws rtl::IoError, naming the file as
-// `scriptPath` gives it, when it cannot be written; an earlier script is then
-// as it was.
+// clears seven attributes and commits them (kOnlyChanges: reads them and
+// writes what differs). The file at `scriptPath` is created or replaced as a
+// whole. Throws rtl::IoError, naming the file as `scriptPath` gives it, when
+// it cannot be written; an earlier script is then as it was.
 ScriptSummary WriteUpdateScript(const UserTable& table, const std::string& scriptPath,
                                 ScriptStyle style = ScriptStyle::kStopAtFirstError);
 

@@ -1,0 +1,135 @@
+// velmora_script_bench [USERS...]
+//
+// Runs under directory-server.sh. For each count of users (1,000 and 10,000
+// unless told): creates that many users under their own unit, writes a user
+// list that matches the directory and one in which every hundredth user has
+// another title, converts both in the two unattended styles and runs each
+// script once under Wine's cscript, bound as the service account, in this
+// order: only changes and then every user for the unchanged list, then the
+// same for the 1 % list (so that only-changes meets the users as they were).
+// Prints each run's wall time (cscript started to ended, the bridge and its
+// LDAP round trips included), the writes that reached the server and the
+// script's last line.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "directory_testing/bridged_script.h"
+#include "directory_testing/test_directory.h"
+#include "rtl/wide_text.h"
+#include "test_support/files.h"
+#include "velmora/update_script_writer.h"
+#include "velmora/user_list_import.h"
+#include "velmora/user_table.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using velmora::ScriptStyle;
+
+struct ScriptRun {
+    double seconds;
+    long setInfos;
+    std::string lastLine;
+};
+
+std::string Dn(int users, int user)
+{
+    return "CN=Bench" + std::to_string(users) + " Nutzer" + std::to_string(user) + ",OU=Bench" +
+           std::to_string(users) + ",OU=Benutzer,DC=firma,DC=de";
+}
+
+std::string Title(int user, bool changed)
+{
+    return std::string(changed ? "Leiter " : "Referent ") + std::to_string(user % 7);
+}
+
+// The list of `users` users; with `changedEvery`, every such user's title
+// differs from what the directory holds.
+std::string List(int users, int changedEvery)
+{
+    std::string list = "Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN\r\n";
+    for (int user = 0; user < users; ++user)
+        list += "Nutzer" + std::to_string(user) + ";Bench;" + Title(user, changedEvery > 0 && user % changedEvery == 0) +
+                ";Abteilung " + std::to_string(user % 13) + ";+49 30 " + std::to_string(100000 + user) + ";;;;" +
+                Dn(users, user) + "\r\n";
+    return list;
+}
+
+std::string Script(const test_support::TempDir& folder, const std::string& list, ScriptStyle style)
+{
+    test_support::WriteBytes(folder.Path("benutzer.csv"), list);
+    velmora::UserTable table;
+    velmora::ImportUserList(folder.Path("benutzer.csv"), table);
+    velmora::WriteUpdateScript(table, folder.Path("velmora.vbs"), style);
+    return test_support::ReadBytes(folder.Path("velmora.vbs"));
+}
+
+ScriptRun Run(const directory_testing::TestDirectory& directory, const std::string& script,
+              const test_support::TempDir& folder)
+{
+    const Clock::time_point start = Clock::now();
+    const directory_testing::BridgedRun run =
+        directory_testing::RunBridged(script, directory.ServiceAccount(), folder.Root(), {}, std::chrono::hours(2));
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const auto setInfos = static_cast<long>(std::count_if(run.record.begin(), run.record.end(),
+                                                           [](const std::string& call) {
+                                                               return call.starts_with("SetInfo\t") &&
+                                                                      call.ends_with("\t0x00000000");
+                                                           }));
+    return {seconds, setInfos, run.output.empty() ? std::string("(keine Ausgabe)") : run.output.back()};
+}
+
+void Benchmark(directory_testing::TestDirectory& directory, int users)
+{
+    const Clock::time_point start = Clock::now();
+    for (int user = 0; user < users; ++user)
+        directory.SetUpUser(rtl::Utf8ToWide(Dn(users, user)),
+                            {{L"sn", L"Nutzer" + std::to_wstring(user)},
+                             {L"givenname", L"Bench"},
+                             {L"title", rtl::Utf8ToWide(Title(user, false))},
+                             {L"department", L"Abteilung " + std::to_wstring(user % 13)},
+                             {L"telephonenumber", L"+49 30 " + std::to_wstring(100000 + user)}});
+    std::printf("%d users created in %.1f s\n", users, std::chrono::duration<double>(Clock::now() - start).count());
+
+    const test_support::TempDir folder;
+    struct Case {
+        const char* list;
+        const char* style;
+        int changedEvery;
+        ScriptStyle scriptStyle;
+    };
+    const Case cases[] = {
+        {"unchanged", "--nur-aenderungen", 0, ScriptStyle::kOnlyChanges},
+        {"unchanged", "--weiter-bei-fehlern", 0, ScriptStyle::kContinueOnError},
+        {"1 % changed", "--nur-aenderungen", 100, ScriptStyle::kOnlyChanges},
+        {"1 % changed", "--weiter-bei-fehlern", 100, ScriptStyle::kContinueOnError},
+    };
+    for (const Case& c : cases) {
+        const std::string script = Script(folder, List(users, c.changedEvery), c.scriptStyle);
+        const ScriptRun run = Run(directory, script, folder);
+        std::printf("%6d users, %-12s %-21s %8.1f s  %6.2f ms/user  %6ld SetInfo  last line: %s\n", users, c.list,
+                    c.style, run.seconds, run.seconds * 1000.0 / users, run.setInfos, run.lastLine.c_str());
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        std::vector<int> counts;
+        for (int i = 1; i < argc; ++i) counts.push_back(std::stoi(argv[i]));
+        if (counts.empty()) counts = {1'000, 10'000};
+        directory_testing::TestDirectory directory;
+        for (const int users : counts) Benchmark(directory, users);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "velmora_script_bench: %s\n", error.what());
+        return 1;
+    }
+}
