@@ -4,12 +4,13 @@
 // unless told): creates that many users under their own unit, writes a user
 // list that matches the directory and one in which every hundredth user has
 // another title, converts both in the two unattended styles and runs each
-// script once under Wine's cscript, bound as the service account, in this
+// script under Wine's cscript, bound as the service account, in this
 // order: only changes and then every user for the unchanged list, then the
-// same for the 1 % list (so that only-changes meets the users as they were).
-// Prints each run's wall time (cscript started to ended, the bridge and its
-// LDAP round trips included), the writes that reached the server and the
-// script's last line.
+// same for the 1 % list; three rounds of that, and before every run the
+// users a list changes get their original values back. Prints each case's
+// best wall time (cscript started to ended, the bridge and its LDAP round
+// trips included), the writes that reached the server and the script's last
+// line.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,7 +29,11 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using directory_testing::UserAttributes;
 using velmora::ScriptStyle;
+
+constexpr int kRuns = 3;
+constexpr int kChangedEvery = 100;  // 1 %
 
 struct ScriptRun {
     double seconds;
@@ -83,16 +88,20 @@ ScriptRun Run(const directory_testing::TestDirectory& directory, const std::stri
     return {seconds, setInfos, run.output.empty() ? std::string("(keine Ausgabe)") : run.output.back()};
 }
 
+// What the directory holds for `user` before every run.
+UserAttributes Original(int user)
+{
+    return {{L"sn", L"Nutzer" + std::to_wstring(user)},
+            {L"givenname", L"Bench"},
+            {L"title", rtl::Utf8ToWide(Title(user, false))},
+            {L"department", L"Abteilung " + std::to_wstring(user % 13)},
+            {L"telephonenumber", L"+49 30 " + std::to_wstring(100000 + user)}};
+}
+
 void Benchmark(directory_testing::TestDirectory& directory, int users)
 {
     const Clock::time_point start = Clock::now();
-    for (int user = 0; user < users; ++user)
-        directory.SetUpUser(rtl::Utf8ToWide(Dn(users, user)),
-                            {{L"sn", L"Nutzer" + std::to_wstring(user)},
-                             {L"givenname", L"Bench"},
-                             {L"title", rtl::Utf8ToWide(Title(user, false))},
-                             {L"department", L"Abteilung " + std::to_wstring(user % 13)},
-                             {L"telephonenumber", L"+49 30 " + std::to_wstring(100000 + user)}});
+    for (int user = 0; user < users; ++user) directory.SetUpUser(rtl::Utf8ToWide(Dn(users, user)), Original(user));
     std::printf("%d users created in %.1f s\n", users, std::chrono::duration<double>(Clock::now() - start).count());
 
     const test_support::TempDir folder;
@@ -101,20 +110,29 @@ void Benchmark(directory_testing::TestDirectory& directory, int users)
         const char* style;
         int changedEvery;
         ScriptStyle scriptStyle;
+        ScriptRun best{1e9, 0, {}};
     };
-    const Case cases[] = {
+    Case cases[] = {
         {"unchanged", "--nur-aenderungen", 0, ScriptStyle::kOnlyChanges},
         {"unchanged", "--weiter-bei-fehlern", 0, ScriptStyle::kContinueOnError},
-        {"1 % changed", "--nur-aenderungen", 100, ScriptStyle::kOnlyChanges},
-        {"1 % changed", "--weiter-bei-fehlern", 100, ScriptStyle::kContinueOnError},
+        {"1 % changed", "--nur-aenderungen", kChangedEvery, ScriptStyle::kOnlyChanges},
+        {"1 % changed", "--weiter-bei-fehlern", kChangedEvery, ScriptStyle::kContinueOnError},
     };
-    for (const Case& c : cases) {
-        const std::string script = Script(folder, List(users, c.changedEvery), c.scriptStyle);
-        const ScriptRun run = Run(directory, script, folder);
-        std::printf("%6d users, %-12s %-21s %8.1f s  %6.2f ms/user  %6ld SetInfo  last line: %s\n", users, c.list,
-                    c.style, run.seconds, run.seconds * 1000.0 / users, run.setInfos, run.lastLine.c_str());
-        std::fflush(stdout);
+    // Alternating, so that all see the same state of the machine; before
+    // each run the users a list changes hold their original values again.
+    for (int round = 0; round < kRuns; ++round) {
+        for (Case& c : cases) {
+            for (int user = 0; user < users; user += kChangedEvery)
+                directory.SetUpUser(rtl::Utf8ToWide(Dn(users, user)), Original(user));
+            const ScriptRun run = Run(directory, Script(folder, List(users, c.changedEvery), c.scriptStyle), folder);
+            if (run.seconds < c.best.seconds) c.best = run;
+        }
     }
+    for (const Case& c : cases)
+        std::printf("%6d users, %-12s %-21s %8.1f s (best of %d)  %6.2f ms/user  %6ld SetInfo  last line: %s\n",
+                    users, c.list, c.style, c.best.seconds, kRuns, c.best.seconds * 1000.0 / users, c.best.setInfos,
+                    c.best.lastLine.c_str());
+    std::fflush(stdout);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // given velmora-cli three times, then the same list in UTF-8, and, as the baseline, reads the list and
 // writes as many bytes as the script has, also three times; both run as
 // child processes so that their wall times and peak memories compare fairly.
+// Last, the converter's two unattended styles on the ANSI list, three times each.
 // Prints the figures and whether the converter meets its goals.
 //
 // velmora_bench --baseline LIST OUTPUT BYTES is the baseline's child.
@@ -24,6 +25,7 @@ constexpr int kRuns = 3;
 constexpr double kTimeRatioGoal = 2.0;
 constexpr double kMemoryRatioGoal = 1.5;
 constexpr double kUtf8RatioGoal = 1.3;
+constexpr double kOnlyChangesRatioGoal = 1.3;
 
 double MiB(double bytes)
 {
@@ -53,6 +55,12 @@ int Benchmark(const std::string& converter, int users)
     bench::WriteUserList(utf8List, users, bench::kUserListSeed, bench::ListEncoding::kUtf8);
     const bench::ChildRun convertedUtf8 = bench::BestOf(kRuns, {converter, utf8List, script});
 
+    // The unattended styles, one after the other, each against the same list.
+    const bench::ChildRun carriesOn = bench::BestOf(kRuns, {converter, "--weiter-bei-fehlern", list, script});
+    const std::uint64_t carriesOnBytes = std::filesystem::file_size(script);
+    const bench::ChildRun onlyChanges = bench::BestOf(kRuns, {converter, "--nur-aenderungen", list, script});
+    const std::uint64_t onlyChangesBytes = std::filesystem::file_size(script);
+
     const double timeRatio = converted.seconds / baseline.seconds;
     const double utf8Ratio = convertedUtf8.seconds / converted.seconds;
     const double memoryRatio = static_cast<double>(converted.maxRssKiB) * 1024.0 / static_cast<double>(listBytes);
@@ -72,6 +80,13 @@ int Benchmark(const std::string& converter, int users)
     std::printf("same list, UTF-8: %.3f s (best of %d), peak memory %.1f MiB; %.2f times the ANSI list (goal <= %.1f): %s\n",
                 convertedUtf8.seconds, kRuns, static_cast<double>(convertedUtf8.maxRssKiB) / 1024.0, utf8Ratio,
                 kUtf8RatioGoal, Verdict(utf8Ratio, kUtf8RatioGoal));
+    const double onlyChangesRatio = onlyChanges.seconds / carriesOn.seconds;
+    std::printf("--weiter-bei-fehlern: %.3f s (best of %d), script %.1f MiB\n", carriesOn.seconds, kRuns,
+                MiB(static_cast<double>(carriesOnBytes)));
+    std::printf("--nur-aenderungen:    %.3f s (best of %d), script %.1f MiB; %.2f times --weiter-bei-fehlern"
+                " (goal <= %.1f): %s\n",
+                onlyChanges.seconds, kRuns, MiB(static_cast<double>(onlyChangesBytes)), onlyChangesRatio,
+                kOnlyChangesRatioGoal, Verdict(onlyChangesRatio, kOnlyChangesRatioGoal));
     return 0;
 }
 

@@ -182,9 +182,9 @@ TEST_F(OnlyChanges, TheDryRunReportsTheChangesAndWritesNothing)
     const std::vector<ListUser> users = ThreeOfFiveDiffer(L"Probe");
     SetUp(users);
     const std::string script = Script(users);
-    // The switch in any letter case, also twice.
+    // The switch in any letter case, anywhere among the arguments.
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"/probelauf"}, std::vector<std::string>{"/PROBELAUF", "/Probelauf"}}) {
+         {std::vector<std::string>{"/probelauf"}, std::vector<std::string>{"nachts", "/PROBELAUF", "/Probelauf"}}) {
         const BridgedRun run = Run(script, dir_.Root(), arguments);
         EXPECT_EQ(run.exitCode, 0u) << Describe(run);
         EXPECT_EQ(ChangeLines(run), ExpectedChangeLines(users)) << Describe(run);
@@ -197,8 +197,8 @@ TEST_F(OnlyChanges, TheDryRunReportsTheChangesAndWritesNothing)
     EXPECT_TRUE(PreviousValueLists(dir_.Root()).empty());
     for (const ListUser& user : users) EXPECT_EQ(directory_.ReadUser(user.dn), user.before) << Utf8(user.dn);
 
-    // Anything else is refused before the script reads or writes anything:
-    // a mistyped dry run must not become a real one.
+    // Without it, any argument is refused before the script reads or writes
+    // anything: a mistyped dry run must not become a real one.
     const BridgedRun mistyped = Run(script, dir_.Root(), {"/probelau"});
     EXPECT_EQ(mistyped.exitCode, 2u) << Describe(mistyped);
     EXPECT_EQ(mistyped.output, std::vector<std::string>{"Unbekannter Parameter: /probelau (erlaubt ist nur /probelauf)"});
