@@ -3,9 +3,9 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "velmora/fmain.h"
-#include "velmora/fmain_controls.h"
-#include "velmora/user_list_import.h"
+#include "velmora/app/fmain.h"
+#include "velmora/app/fmain_controls.h"
+#include "velmora/core/user_list_import.h"
 #include "win32/modal_ui.h"
 
 namespace bench {

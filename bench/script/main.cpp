@@ -22,9 +22,9 @@
 #include "directory_testing/test_directory.h"
 #include "rtl/wide_text.h"
 #include "test_support/files.h"
-#include "velmora/update_script_writer.h"
-#include "velmora/user_list_import.h"
-#include "velmora/user_table.h"
+#include "velmora/core/update_script_writer.h"
+#include "velmora/core/user_list_import.h"
+#include "velmora/core/user_table.h"
 
 namespace {
 

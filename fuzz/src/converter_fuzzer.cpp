@@ -21,10 +21,10 @@
 #include "rtl/text_reader.h"
 #include "rtl/text_writer.h"
 #include "test_support/files.h"
-#include "velmora/converter.h"
-#include "velmora/update_script_writer.h"
-#include "velmora/user_list_import.h"
-#include "velmora/user_table.h"
+#include "velmora/cli/converter.h"
+#include "velmora/core/update_script_writer.h"
+#include "velmora/core/user_list_import.h"
+#include "velmora/core/user_table.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "rtl/error.h"
 #include "script_check.h"
 #include "tokenizer_check.h"
-#include "velmora/update_script_writer.h"
-#include "velmora/user_list_import.h"
+#include "velmora/core/update_script_writer.h"
+#include "velmora/core/user_list_import.h"
 #include "rtl/text_reader.h"
 #include "rtl/text_writer.h"
-#include "velmora/user_table.h"
+#include "velmora/core/user_table.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "velmora/update_script_writer.h"
-#include "velmora/user_table.h"
+#include "velmora/core/update_script_writer.h"
+#include "velmora/core/user_table.h"
 
 namespace fuzz {
 

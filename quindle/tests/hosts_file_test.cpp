@@ -1,4 +1,4 @@
-#include "quindle/hosts_file.h"
+#include "quindle/core/hosts_file.h"
 
 #include <gtest/gtest.h>
 

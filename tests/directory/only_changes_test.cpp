@@ -16,7 +16,7 @@
 #include "rtl/command_line.h"
 #include "rtl/wide_text.h"
 #include "test_support/files.h"
-#include "velmora/converter.h"
+#include "velmora/cli/converter.h"
 
 namespace {
 

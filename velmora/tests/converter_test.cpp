@@ -1,4 +1,4 @@
-#include "velmora/converter.h"
+#include "velmora/cli/converter.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "rtl/error.h"
 #include "rtl/unicode.h"
 #include "test_support/files.h"
-#include "velmora/update_script_writer.h"
-#include "velmora/user_list_import.h"
+#include "velmora/core/update_script_writer.h"
+#include "velmora/core/user_list_import.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "rtl/wide_text.h"
 #include "test_support/files.h"
 #include "test_support/script_engine.h"
-#include "velmora/update_script_writer.h"
-#include "velmora/user_list_import.h"
+#include "velmora/core/update_script_writer.h"
+#include "velmora/core/user_list_import.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "quindle/form1_controls.h"
+#include "quindle/app/form1_controls.h"
 
 namespace quindle {
 

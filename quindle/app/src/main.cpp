@@ -1,7 +1,7 @@
 // Quindle: the hosts update program.
 #include <windows.h>
 
-#include "quindle/tform1.h"
+#include "quindle/app/tform1.h"
 #include "win32/application.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)

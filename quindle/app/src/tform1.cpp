@@ -1,9 +1,9 @@
-#include "quindle/tform1.h"
+#include "quindle/app/tform1.h"
 
 #include "apptools/param_present.h"
 #include "form1_form.h"
-#include "quindle/form1_controls.h"
-#include "quindle/hosts_file.h"
+#include "quindle/app/form1_controls.h"
+#include "quindle/core/hosts_file.h"
 #include "win32/application.h"
 
 namespace quindle {

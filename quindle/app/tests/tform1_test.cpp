@@ -1,11 +1,11 @@
-#include "quindle/tform1.h"
+#include "quindle/app/tform1.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "quindle/form1_controls.h"
-#include "quindle/hosts_file.h"
+#include "quindle/app/form1_controls.h"
+#include "quindle/core/hosts_file.h"
 #include "rtl/wide_text.h"
 #include "test_support/environment.h"
 #include "test_support/files.h"

@@ -1,4 +1,4 @@
-#include "quindle/hosts_file.h"
+#include "quindle/core/hosts_file.h"
 
 #include "rtl/system.h"
 #include "rtl/text_writer.h"

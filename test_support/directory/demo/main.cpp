@@ -14,8 +14,8 @@
 #include "rtl/console.h"
 #include "rtl/wide_text.h"
 #include "test_support/files.h"
-#include "velmora/user_list_import.h"
-#include "velmora/user_table.h"
+#include "velmora/core/user_list_import.h"
+#include "velmora/core/user_table.h"
 
 namespace {
 

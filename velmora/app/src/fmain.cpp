@@ -1,8 +1,8 @@
-#include "velmora/fmain.h"
+#include "velmora/app/fmain.h"
 
 #include "fmain_form.h"
 #include "rtl/system.h"
-#include "velmora/fmain_controls.h"
+#include "velmora/app/fmain_controls.h"
 
 namespace velmora {
 

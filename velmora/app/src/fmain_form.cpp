@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "velmora/default_paths.h"
-#include "velmora/fmain_controls.h"
-#include "velmora/user_table.h"
+#include "velmora/core/default_paths.h"
+#include "velmora/app/fmain_controls.h"
+#include "velmora/core/user_table.h"
 
 namespace velmora {
 

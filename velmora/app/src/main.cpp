@@ -1,7 +1,7 @@
 // Velmora: the directory update program.
 #include <windows.h>
 
-#include "velmora/fmain.h"
+#include "velmora/app/fmain.h"
 #include "win32/application.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)

@@ -1,9 +1,9 @@
-#include "velmora/fmain.h"
+#include "velmora/app/fmain.h"
 
 #include <gtest/gtest.h>
 
 #include "rtl/wide_text.h"
-#include "velmora/fmain_controls.h"
+#include "velmora/app/fmain_controls.h"
 #include "test_support/files.h"
 #include "win32_testing/gui_test.h"
 

@@ -1,4 +1,4 @@
-#include "velmora/converter.h"
+#include "velmora/cli/converter.h"
 
 #include <new>
 #include <optional>
@@ -11,11 +11,11 @@
 #include "rtl/file_identity.h"
 #include "rtl/system.h"
 #include "rtl/texts.h"
-#include "velmora/default_paths.h"
-#include "velmora/update_script_writer.h"
-#include "velmora/user_list_guard.h"
-#include "velmora/user_list_import.h"
-#include "velmora/user_table.h"
+#include "velmora/core/default_paths.h"
+#include "velmora/core/update_script_writer.h"
+#include "velmora/core/user_list_guard.h"
+#include "velmora/core/user_list_import.h"
+#include "velmora/core/user_table.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 
 #include "rtl/command_line.h"
 #include "rtl/console.h"
-#include "velmora/converter.h"
+#include "velmora/cli/converter.h"
 
 int main()
 {

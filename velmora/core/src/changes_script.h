@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "script_builder.h"
-#include "velmora/row_store.h"
+#include "velmora/core/row_store.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "velmora/directory_limits.h"
+#include "velmora/core/directory_limits.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
-#include "velmora/imported_user_list.h"
+#include "velmora/core/imported_user_list.h"
 
 #include <utility>
 
-#include "velmora/update_script_writer.h"
-#include "velmora/user_list_guard.h"
-#include "velmora/user_list_import.h"
+#include "velmora/core/update_script_writer.h"
+#include "velmora/core/user_list_guard.h"
+#include "velmora/core/user_list_import.h"
 
 namespace velmora {
 

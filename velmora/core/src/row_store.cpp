@@ -1,4 +1,4 @@
-#include "velmora/row_store.h"
+#include "velmora/core/row_store.h"
 
 #include <cstdint>
 #include <cstdlib>

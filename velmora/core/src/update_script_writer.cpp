@@ -1,4 +1,4 @@
-#include "velmora/update_script_writer.h"
+#include "velmora/core/update_script_writer.h"
 
 #include <span>
 #include <string>

@@ -1,4 +1,4 @@
-#include "velmora/user_list_guard.h"
+#include "velmora/core/user_list_guard.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "velmora/user_list_import.h"
+#include "velmora/core/user_list_import.h"
 
 #include "rtl/error.h"
 #include "rtl/text_reader.h"

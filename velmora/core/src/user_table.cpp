@@ -1,4 +1,4 @@
-#include "velmora/user_table.h"
+#include "velmora/core/user_table.h"
 
 #include <string>
 #include <utility>

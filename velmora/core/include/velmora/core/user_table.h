@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "rtl/text_reader.h"
-#include "velmora/row_store.h"
+#include "velmora/core/row_store.h"
 
 namespace velmora {
 

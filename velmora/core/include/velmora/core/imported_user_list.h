@@ -4,7 +4,7 @@
 #include <string>
 
 #include "rtl/file_identity.h"
-#include "velmora/user_table.h"
+#include "velmora/core/user_table.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "rtl/text_reader.h"
-#include "velmora/user_table.h"
+#include "velmora/core/user_table.h"
 
 namespace velmora {
 

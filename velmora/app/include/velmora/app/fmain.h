@@ -1,7 +1,7 @@
 #pragma once
 
-#include "velmora/imported_user_list.h"
-#include "velmora/user_table_grid_source.h"
+#include "velmora/core/imported_user_list.h"
+#include "velmora/app/user_table_grid_source.h"
 #include "win32/form.h"
 #include "win32/open_dialog.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "velmora/user_table.h"
+#include "velmora/core/user_table.h"
 #include "win32/grid_source.h"
 
 namespace velmora {

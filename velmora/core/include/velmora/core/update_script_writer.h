@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "rtl/text_writer.h"
-#include "velmora/directory_limits.h"
-#include "velmora/user_table.h"
+#include "velmora/core/directory_limits.h"
+#include "velmora/core/user_table.h"
 
 namespace velmora {
 
