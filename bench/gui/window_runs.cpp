@@ -1,6 +1,7 @@
 #include "window_runs.h"
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 
 #include "velmora/app/fmain.h"
@@ -78,7 +79,7 @@ double RunHeadless(const std::string& list)
 {
     velmora::UserTable table;
     const Clock::time_point start = Clock::now();
-    velmora::ImportUserList(list, table);
+    if (const std::optional<rtl::Error> refusal = velmora::ImportUserList(list, table)) throw *refusal;
     return SecondsSince(start);
 }
 

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,8 @@ std::string Script(const test_support::TempDir& folder, const std::string& list,
 {
     test_support::WriteBytes(folder.Path("benutzer.csv"), list);
     velmora::UserTable table;
-    velmora::ImportUserList(folder.Path("benutzer.csv"), table);
+    if (const std::optional<rtl::Error> refusal = velmora::ImportUserList(folder.Path("benutzer.csv"), table))
+        throw *refusal;
     velmora::WriteUpdateScript(table, folder.Path("velmora.vbs"), style);
     return test_support::ReadBytes(folder.Path("velmora.vbs"));
 }

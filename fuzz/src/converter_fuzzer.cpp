@@ -41,16 +41,15 @@ std::size_t FilesIn(const std::string& folder)
 }
 
 // Imports `list` in memory into `table`, a fresh window's; false when the
-// import refuses it.
+// import refuses it or its header cannot be fixed (one line, no user row).
 bool Imports(std::string_view list, velmora::UserTable& table)
 {
     table.SetRowCount(1);
     try {
-        velmora::ImportUserText(rtl::DecodeText(std::string(list), "benutzer.csv"), table);
+        return !velmora::ImportUserText(rtl::DecodeText(std::string(list), "benutzer.csv"), table);
     } catch (const rtl::Error&) {
         return false;
     }
-    return true;
 }
 
 // The script for `table` in `style`, built in memory.

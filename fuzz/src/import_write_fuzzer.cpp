@@ -24,11 +24,12 @@ void CheckImportThenWrite(std::string_view list)
 {
     velmora::UserTable table;
     try {
-        velmora::ImportUserText(rtl::DecodeText(std::string(list), "benutzer.csv"), table);
+        // A one-line list whose header cannot be fixed is no list of users.
+        if (velmora::ImportUserText(rtl::DecodeText(std::string(list), "benutzer.csv"), table)) return;
     } catch (const rtl::IoError&) {
         fuzz::Require(false, "a list in memory imports without an I/O error");
     } catch (const rtl::Error&) {
-        return;  // no text, a broken encoding, or a one-line list whose header cannot be fixed
+        return;  // no text, or a broken encoding
     }
     for (const velmora::ScriptStyle style :
          {velmora::ScriptStyle::kStopAtFirstError, velmora::ScriptStyle::kContinueOnError,

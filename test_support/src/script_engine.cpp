@@ -37,13 +37,17 @@ std::vector<std::string> Lines(std::wstring_view text)
 EngineRun RunScriptEngine(const std::string& scriptPath, const std::vector<std::string>& arguments,
                           std::chrono::milliseconds timeout)
 {
-    const std::string outputPath = scriptPath + ".ausgabe";
+    // A file of its own for each run: under Wine the engine of the run before
+    // may still hold its output file for a moment after it has ended.
+    static int runs = 0;
+    const std::string outputPath = scriptPath + ".ausgabe" + std::to_string(++runs);
     DWORD exitCode = 0;
     {
         SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
         const UniqueHandle output(CreateFileW(rtl::Utf8ToWide(outputPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                               &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (output.get() == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + outputPath);
+        if (output.get() == INVALID_HANDLE_VALUE)
+            throw std::runtime_error("cannot create " + outputPath + ": error " + std::to_string(GetLastError()));
         std::wstring commandLine = L"cscript.exe //nologo \"" + rtl::Utf8ToWide(scriptPath) + L"\"";
         for (const std::string& argument : arguments) commandLine += L" \"" + rtl::Utf8ToWide(argument) + L"\"";
         STARTUPINFOW startup{};

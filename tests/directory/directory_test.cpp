@@ -144,7 +144,7 @@ protected:
     std::string Script(std::string_view listBytes, ScriptStyle style, velmora::UserTable& table)
     {
         test_support::WriteBytes(dir_.Path("benutzer.csv"), listBytes);
-        velmora::ImportUserList(dir_.Path("benutzer.csv"), table);
+        EXPECT_FALSE(velmora::ImportUserList(dir_.Path("benutzer.csv"), table));
         velmora::WriteUpdateScript(table, dir_.Path("velmora.vbs"), style);
         return test_support::ReadBytes(dir_.Path("velmora.vbs"));
     }

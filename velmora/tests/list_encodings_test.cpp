@@ -36,7 +36,7 @@ protected:
     {
         test_support::WriteBytes(listPath_, bytes);
         velmora::UserTable table;
-        velmora::ImportUserList(listPath_, table);
+        EXPECT_FALSE(velmora::ImportUserList(listPath_, table));
         velmora::WriteUpdateScript(table, scriptPath_);
         return test_support::ReadBytes(scriptPath_);
     }
@@ -77,7 +77,7 @@ TEST_F(ListEncodings, TheTableHoldsEveryCharacterAndTheHeaderNoMark)
     for (const std::string& bytes : {"\xef\xbb\xbf" + list, Utf16(list, false), Utf16(list, true)}) {
         test_support::WriteBytes(listPath_, bytes);
         velmora::UserTable table;
-        velmora::ImportUserList(listPath_, table);
+        EXPECT_FALSE(velmora::ImportUserList(listPath_, table));
         EXPECT_EQ(table.Encoding(), rtl::TextEncoding::kUtf8);
         ASSERT_EQ(table.RowCount(), 3);
         EXPECT_EQ(table.Cell(0, 0), "Name");
@@ -91,7 +91,7 @@ TEST_F(ListEncodings, ARefusedListLeavesTheTableAsItWas)
 {
     velmora::UserTable table;
     test_support::WriteBytes(listPath_, kAnsiList);
-    velmora::ImportUserList(listPath_, table);
+    ASSERT_FALSE(velmora::ImportUserList(listPath_, table));
 
     const std::pair<const char*, std::string> refused[] = {
         {"a workbook", std::string("PK\x03\x04\x14\0\x06\0", 8) + "[Content_Types].xml"},
@@ -100,7 +100,7 @@ TEST_F(ListEncodings, ARefusedListLeavesTheTableAsItWas)
     };
     for (const auto& [name, bytes] : refused) {
         test_support::WriteBytes(listPath_, bytes);
-        EXPECT_THROW(velmora::ImportUserList(listPath_, table), rtl::Error) << name;
+        EXPECT_THROW((void)velmora::ImportUserList(listPath_, table), rtl::Error) << name;
         EXPECT_EQ(table.RowCount(), 3) << name;
         EXPECT_EQ(table.Encoding(), rtl::TextEncoding::kAnsi) << name;
         EXPECT_EQ(table.Cell(0, 1), "M\xfcller") << name;

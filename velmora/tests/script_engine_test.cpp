@@ -91,7 +91,7 @@ protected:
     {
         test_support::WriteBytes(dir_.Path("benutzer.csv"), list);
         velmora::UserTable table;
-        velmora::ImportUserList(dir_.Path("benutzer.csv"), table);
+        EXPECT_FALSE(velmora::ImportUserList(dir_.Path("benutzer.csv"), table));
         velmora::WriteUpdateScript(table, dir_.Path("velmora.vbs"), style);
 
         const std::string record = dir_.Path("record.txt");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rtl/text_encoding.h"
+#include "rtl/text_reader.h"
 #include "test_support/files.h"
 
 namespace {
@@ -23,6 +24,10 @@ protected:
     }
 
     void SetRow(int row, const velmora::UserTable::RowCells& cells) { table_.SetRow(row, cells); }
+
+    // The table as a UTF-8 list leaves it: a header and one empty row, and
+    // the cells set afterwards in UTF-8.
+    void UseUtf8Cells() { table_.TakeLines({"Name\n\n", rtl::TextEncoding::kUtf8}); }
 
     test_support::TempDir dir_;
     std::string path_ = dir_.Path("velmora.vbs");
@@ -129,7 +134,7 @@ TEST_F(UpdateScriptWriter, WritesCharactersTheCodePageLacksAsChrW)
         {"\xf0\x9f\x9a\x80 Team", "ChrW(55357) & ChrW(56960) & \" Team\""}, // a surrogate pair
         {"\"\xc5\x81\"", "\"\"\"\" & ChrW(321) & \"\"\"\""},               // quotes beside a ChrW
     };
-    table_.SetEncoding(rtl::TextEncoding::kUtf8);
+    UseUtf8Cells();
     for (const auto& [value, expression] : table) {
         table_.SetCell(2, 1, value);
         const std::string script = Write();
@@ -140,7 +145,7 @@ TEST_F(UpdateScriptWriter, WritesCharactersTheCodePageLacksAsChrW)
 
 TEST_F(UpdateScriptWriter, ChrWReachesTheBindAndTheEchoLine)
 {
-    table_.SetEncoding(rtl::TextEncoding::kUtf8);
+    UseUtf8Cells();
     SetRow(1, {"Wr\xc3\xb3" "bel", "\xc5\x81ukasz", "", "", "", "", "", "", "CN=\xc5\x81ukasz/IT,OU=B\xc3\xbcro"});
     const std::string script = Write();
     EXPECT_NE(script.find("Set objUser = GetObject(\"LDAP://CN=\" & ChrW(321) & \"ukasz\\/IT,OU=B\xfcro\")\r\n"
@@ -153,7 +158,7 @@ TEST_F(UpdateScriptWriter, ChrWReachesTheBindAndTheEchoLine)
 
 TEST_F(UpdateScriptWriter, ASlashRightAfterAChrWIsStillEscaped)
 {
-    table_.SetEncoding(rtl::TextEncoding::kUtf8);
+    UseUtf8Cells();
     table_.SetCell(8, 1, "CN=\xe7\x8e\x8b/\xe7\x8e\x8b\\/x");
     EXPECT_NE(Write().find("GetObject(\"LDAP://CN=\" & ChrW(29579) & \"\\/\" & ChrW(29579) & \"\\/x\")\r\n"),
               std::string::npos);
@@ -180,7 +185,7 @@ TEST_F(UpdateScriptWriter, ReplacesAnEarlierScriptWithANewFileNotInPlace)
 
 TEST_F(UpdateScriptWriter, TheContinueOnErrorScriptGuardsEachStepAndReportsEachUser)
 {
-    table_.SetEncoding(rtl::TextEncoding::kUtf8);
+    UseUtf8Cells();
     table_.SetRowCount(3);
     SetRow(0, {"Name", "Vorname", "Titel", "Abteilung", "Telefon", "Mobil", "Fax", "Bemerkung", "DN"});
     SetRow(1, {"Wa\u0142\u0119sa", "Lech", "Leiter \"Nord\"", "", "+48 1", "", "", "geheim",
@@ -234,7 +239,7 @@ TEST_F(UpdateScriptWriter, TheContinueOnErrorScriptGuardsEachStepAndReportsEachU
 // ADsPath and the seven values in the list's order.
 TEST_F(UpdateScriptWriter, TheOnlyChangesScriptGivesEachUserOneLineAndLeavesBlankRowsOut)
 {
-    table_.SetEncoding(rtl::TextEncoding::kUtf8);
+    UseUtf8Cells();
     table_.SetRowCount(5);
     SetRow(0, {"Name", "Vorname", "Titel", "Abteilung", "Telefon", "Mobil", "Fax", "Bemerkung", "DN"});
     SetRow(1, {"Wa\u0142\u0119sa", "Lech", "Leiter \"Nord\"", "", "+48 1", "", "+48 9", "geheim",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,11 @@ std::vector<Row> Rows(const velmora::UserTable& table)
 
 class UserListImport : public testing::Test {
 protected:
-    void Import(const std::string& bytes)
+    // The table's refusal to fix the header, if any.
+    std::optional<rtl::Error> Import(const std::string& bytes)
     {
         test_support::WriteBytes(path_, bytes);
-        velmora::ImportUserList(path_, table_);
+        return velmora::ImportUserList(path_, table_);
     }
 
     test_support::TempDir dir_;
@@ -41,10 +43,10 @@ constexpr const char* kHeader = "Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;
 
 TEST_F(UserListImport, PutsTheHeaderAndEachUserIntoRowsWithTheHeaderFixed)
 {
-    Import(std::string(kHeader) +
+    EXPECT_FALSE(Import(std::string(kHeader) +
            "M\xfcller;Hans;Leiter;Einkauf;+49 30 1;;+49 30 9;intern;CN=Hans M\xfcller,OU=Benutzer,DC=firma,DC=de\r\n"
            "Schmidt;\"Anna; Maria\";;\"IT/Support\";2;3;4;x;CN=Anna Schmidt,OU=IT/Support,DC=firma,DC=de\r\n"
-           "  Weber  ; Jo ;;;;;;;CN=Jo Weber\r\n");
+           "  Weber  ; Jo ;;;;;;;CN=Jo Weber\r\n"));
     EXPECT_EQ(table_.RowCount(), 4);
     EXPECT_EQ(table_.FixedRows(), 1);
     const std::vector<Row> expected{
@@ -60,7 +62,7 @@ TEST_F(UserListImport, PutsTheHeaderAndEachUserIntoRowsWithTheHeaderFixed)
 
 TEST_F(UserListImport, FillsShortLinesWithEmptyCellsAndDropsFieldsBeyondTheNinth)
 {
-    Import(std::string(kHeader) + "a;b;c\n1;2;3;4;5;6;7;8;9;10;11;12\n\n   ;\t;\n");
+    EXPECT_FALSE(Import(std::string(kHeader) + "a;b;c\n1;2;3;4;5;6;7;8;9;10;11;12\n\n   ;\t;\n"));
     const std::vector<Row> rows = Rows(table_);
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[1], (Row{"a", "b", "c", "", "", "", "", "", ""}));
@@ -71,21 +73,21 @@ TEST_F(UserListImport, FillsShortLinesWithEmptyCellsAndDropsFieldsBeyondTheNinth
 
 TEST_F(UserListImport, AReimportShrinksOrGrowsTheTableToTheNewList)
 {
-    Import(std::string(kHeader) + "a\nb\nc\nd\n");
+    EXPECT_FALSE(Import(std::string(kHeader) + "a\nb\nc\nd\n"));
     EXPECT_EQ(table_.RowCount(), 5);
-    Import(std::string(kHeader) + "x\n");
+    EXPECT_FALSE(Import(std::string(kHeader) + "x\n"));
     EXPECT_EQ(table_.RowCount(), 2);
     EXPECT_EQ(table_.Cell(0, 1), "x");
     EXPECT_EQ(table_.FixedRows(), 1);
-    Import(std::string(kHeader) + "p\nq\nr\n");
+    EXPECT_FALSE(Import(std::string(kHeader) + "p\nq\nr\n"));
     EXPECT_EQ(table_.RowCount(), 4);
     EXPECT_EQ(table_.Cell(0, 3), "r");
 }
 
 TEST_F(UserListImport, AnEmptyFileLeavesTheTableAsItWas)
 {
-    Import(std::string(kHeader) + "a;b\n");
-    Import("");
+    EXPECT_FALSE(Import(std::string(kHeader) + "a;b\n"));
+    EXPECT_FALSE(Import(""));
     EXPECT_EQ(table_.RowCount(), 2);
     EXPECT_EQ(table_.Cell(1, 1), "b");
     EXPECT_EQ(table_.FixedRows(), 1);
@@ -93,12 +95,9 @@ TEST_F(UserListImport, AnEmptyFileLeavesTheTableAsItWas)
 
 TEST_F(UserListImport, AOneLineListIsRefusedAndStaysAnOrdinaryRow)
 {
-    try {
-        Import("Name;Vorname\r\n");
-        FAIL() << "no refusal";
-    } catch (const rtl::Error& error) {
-        EXPECT_STREQ(error.what(), "Die Anzahl fester Zeilen muß kleiner als die Zeilenanzahl sein");
-    }
+    const std::optional<rtl::Error> refusal = Import("Name;Vorname\r\n");
+    ASSERT_TRUE(refusal);
+    EXPECT_STREQ(refusal->what(), "Die Anzahl fester Zeilen muß kleiner als die Zeilenanzahl sein");
     EXPECT_EQ(table_.RowCount(), 1);
     EXPECT_EQ(table_.FixedRows(), 0);
     EXPECT_EQ(table_.Cell(1, 0), "Vorname");
@@ -108,7 +107,7 @@ TEST_F(UserListImport, AFileThatCannotBeOpenedIsAnIoErrorAndChangesNothing)
 {
     table_.SetCell(0, 1, "bleibt");
     try {
-        velmora::ImportUserList(dir_.Path("fehlt.csv"), table_);
+        (void)velmora::ImportUserList(dir_.Path("fehlt.csv"), table_);
         FAIL() << "no error";
     } catch (const rtl::IoError& error) {
         EXPECT_EQ(error.Code(), 2);

@@ -71,7 +71,7 @@ TEST(UserTable, FixedRowsDropBelowAFallingRowCount)
 {
     velmora::UserTable table;
     table.SetRowCount(5);
-    table.SetFixedRows(3);
+    EXPECT_FALSE(table.SetFixedRows(3));
     table.SetRowCount(3);
     EXPECT_EQ(table.FixedRows(), 2);
     table.SetRowCount(1);
@@ -82,12 +82,9 @@ TEST(UserTable, RefusesFixedRowsAtOrAboveTheRowCountAndChangesNothing)
 {
     velmora::UserTable table;
     table.SetRowCount(1);
-    try {
-        table.SetFixedRows(1);
-        FAIL() << "no refusal";
-    } catch (const rtl::Error& error) {
-        EXPECT_STREQ(error.what(), kFixedRowsRefusal);
-    }
+    const std::optional<rtl::Error> refusal = table.SetFixedRows(1);
+    ASSERT_TRUE(refusal);
+    EXPECT_STREQ(refusal->what(), kFixedRowsRefusal);
     EXPECT_EQ(table.FixedRows(), 0);
     EXPECT_EQ(table.RowCount(), 1);
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ std::string Padded(std::string text, std::size_t width)
 int Run(const std::string& listPath, const std::string& scriptPath)
 {
     velmora::UserTable table;
-    velmora::ImportUserList(listPath, table);
+    if (const std::optional<rtl::Error> refusal = velmora::ImportUserList(listPath, table)) throw *refusal;
     std::vector<std::wstring> users;
     for (int row = 1; row < table.RowCount(); ++row)
         users.push_back(rtl::TextToWide(table.Encoding(), table.Cell(8, row)));

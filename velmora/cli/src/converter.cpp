@@ -76,17 +76,6 @@ ConverterResult Failure(int exitCode, const std::string& message)
     return {exitCode, {}, message + "\n"};
 }
 
-// Why the script may not go to `script`: it would replace the user list.
-std::optional<std::string> ScriptOverUserList(const std::string& userList, const std::string& script)
-{
-    try {
-        RefuseScriptOverUserList(script, {rtl::IdentityOf(userList)});
-    } catch (const rtl::Error& refusal) {
-        return refusal.what();
-    }
-    return std::nullopt;
-}
-
 // The window's import, except that the table starts with a header row alone,
 // so that a list without a user row (empty, only Ctrl+Z, or a header alone)
 // leaves no row below it either, and that such a list is refused, as is a
@@ -94,14 +83,10 @@ std::optional<std::string> ScriptOverUserList(const std::string& userList, const
 void ImportUsers(const std::string& path, UserTable& table, ScriptStyle style)
 {
     table.SetRowCount(1);
-    // A list that cannot be read, is no text or breaks its encoding fails here.
-    rtl::Text text = ReadUserList(path);
-    try {
-        ImportUserText(std::move(text), table);
-    } catch (const rtl::Error&) {
-        // The table's refusal to fix a header with no row below it.
-        if (table.RowCount() > 1) throw;
-    }
+    // A list that cannot be read, is no text or breaks its encoding fails
+    // here. A header that cannot be fixed means a list without user rows,
+    // which the check below refuses in its own words.
+    (void)ImportUserList(path, table);
     if (!HasUsers(table, style)) throw ListWithoutUsers();
 }
 
@@ -177,8 +162,8 @@ ConverterResult RunConverter(const rtl::CommandLine& commandLine)
     const std::string script = paths.size() >= 2 ? paths[1] : kDefaultScriptPath;
     if (!rtl::FileExists(userList))
         return Failure(exit_code::kNotStarted, "Benutzerliste nicht gefunden: " + userList);
-    if (const std::optional<std::string> refusal = ScriptOverUserList(userList, script))
-        return Failure(exit_code::kNotStarted, *refusal);
+    if (const std::optional<rtl::Error> refusal = ScriptOverUserList(script, {rtl::IdentityOf(userList)}))
+        return Failure(exit_code::kNotStarted, refusal->what());
 
     UserTable table;
     ScriptSummary summary;

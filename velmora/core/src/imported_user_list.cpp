@@ -17,14 +17,15 @@ void ImportedUserList::Import(const std::string& path)
     // Lines, once there are any, become the rows; the header refusal comes
     // after that.
     if (!text.bytes.empty()) source_ = Source{identity};
-    ImportUserText(std::move(text), table_);
+    if (std::optional<rtl::Error> headerRefused = ImportUserText(std::move(text), table_)) throw *headerRefused;
 }
 
 void ImportedUserList::WriteScript(const std::string& scriptPath, const std::string& listInCsv) const
 {
     constexpr ScriptStyle kStyle = ScriptStyle::kStopAtFirstError;
     if (!source_ || !HasUsers(table_, kStyle)) throw ListWithoutUsers();
-    RefuseScriptOverUserList(scriptPath, {rtl::IdentityOf(listInCsv), source_->identity});
+    if (std::optional<rtl::Error> refusal = ScriptOverUserList(scriptPath, {rtl::IdentityOf(listInCsv), source_->identity}))
+        throw *refusal;
     WriteUpdateScript(table_, scriptPath, kStyle);
 }
 

@@ -6,12 +6,13 @@
 
 namespace velmora {
 
-void RefuseScriptOverUserList(const std::string& scriptPath,
-                              std::initializer_list<std::optional<rtl::FileIdentity>> userLists)
+std::optional<rtl::Error> ScriptOverUserList(const std::string& scriptPath,
+                                             std::initializer_list<std::optional<rtl::FileIdentity>> userLists)
 {
     const std::optional<rtl::FileIdentity> script = rtl::IdentityOf(scriptPath);
     if (script && std::find(userLists.begin(), userLists.end(), script) != userLists.end())
-        throw rtl::Error("Das Skript würde die Benutzerliste überschreiben", scriptPath);
+        return rtl::Error("Das Skript würde die Benutzerliste überschreiben", scriptPath);
+    return std::nullopt;
 }
 
 rtl::Error ListWithoutUsers()

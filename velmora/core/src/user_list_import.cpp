@@ -5,9 +5,9 @@
 
 namespace velmora {
 
-void ImportUserList(const std::string& path, UserTable& table)
+std::optional<rtl::Error> ImportUserList(const std::string& path, UserTable& table)
 {
-    ImportUserText(ReadUserList(path), table);
+    return ImportUserText(ReadUserList(path), table);
 }
 
 rtl::Text ReadUserList(const std::string& path)
@@ -19,13 +19,13 @@ rtl::Text ReadUserList(const std::string& path)
     }
 }
 
-void ImportUserText(rtl::Text text, UserTable& table)
+std::optional<rtl::Error> ImportUserText(rtl::Text text, UserTable& table)
 {
     // The rows come from the lines as one import step after the other would
     // leave them: every line a row, growing from one row drops the fixed
     // rows, then the header is fixed. An empty text changes no row.
     if (!text.bytes.empty()) table.TakeLines(std::move(text));
-    table.SetFixedRows(1);
+    return table.SetFixedRows(1);
 }
 
 }  // namespace velmora

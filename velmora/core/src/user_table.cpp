@@ -28,11 +28,12 @@ void UserTable::SetRowCount(int count)
     if (fixedRows_ >= count) fixedRows_ = count - 1;
 }
 
-void UserTable::SetFixedRows(int count)
+std::optional<rtl::Error> UserTable::SetFixedRows(int count)
 {
-    if (count >= RowCount()) throw rtl::Error("Die Anzahl fester Zeilen muß kleiner als die Zeilenanzahl sein");
     if (count < 0) throw rtl::Error("Ungültige Anzahl fester Zeilen " + std::to_string(count));
+    if (count >= RowCount()) return rtl::Error("Die Anzahl fester Zeilen muß kleiner als die Zeilenanzahl sein");
     fixedRows_ = count;
+    return std::nullopt;
 }
 
 std::size_t UserTable::RowIndex(int row) const

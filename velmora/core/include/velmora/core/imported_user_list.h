@@ -24,7 +24,7 @@ public:
 
     // Writes the window's script for the table to `scriptPath`. Refuses
     // (ListWithoutUsers) while the table holds no list or the list no user
-    // row, then (RefuseScriptOverUserList) a path that names the list the
+    // row, then (ScriptOverUserList) a path that names the list the
     // table holds or `listInCsv`; nothing is written then.
     void WriteScript(const std::string& scriptPath, const std::string& listInCsv) const;
 

@@ -9,12 +9,12 @@
 
 namespace velmora {
 
-// Throws rtl::Error "Das Skript würde die Benutzerliste überschreiben:
+// The refusal "Das Skript würde die Benutzerliste überschreiben:
 // <scriptPath>" when `scriptPath` names the file of one of `userLists`,
-// however either path is written; an identity that is not known (nothing)
-// matches nothing. Checks only, writes nothing.
-void RefuseScriptOverUserList(const std::string& scriptPath,
-                              std::initializer_list<std::optional<rtl::FileIdentity>> userLists);
+// however either path is written, else nothing; an identity that is not
+// known (nothing) matches nothing. Checks only, writes nothing.
+std::optional<rtl::Error> ScriptOverUserList(const std::string& scriptPath,
+                                             std::initializer_list<std::optional<rtl::FileIdentity>> userLists);
 
 // The refusal to write a script without a user in it, which would replace a
 // good script with nothing: "Die Benutzerliste enthält keine Benutzer".

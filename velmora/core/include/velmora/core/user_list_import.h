@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "rtl/error.h"
 #include "rtl/text_reader.h"
 #include "velmora/core/user_table.h"
 
@@ -13,17 +15,18 @@ namespace velmora {
 // UTF-8 or UTF-16 (see rtl::ReadText); the table takes its encoding. The
 // table is not emptied first: an empty file leaves its rows as they were.
 //
-// Throws rtl::IoError when the file cannot be opened or read, rtl::Error
+// Throws rtl::IoError when the file cannot be opened or read, and rtl::Error
 // when it is no text list or breaks its encoding (the table is then
-// unchanged; both messages name the file), and rtl::Error when the list has
-// only one line, because the header row cannot then be fixed.
-void ImportUserList(const std::string& path, UserTable& table);
+// unchanged; both messages name the file). When the table is left with one
+// row (a list of one line), its header cannot be fixed: the table's refusal
+// comes back, as the window shows it; a list with user rows gives nothing.
+[[nodiscard]] std::optional<rtl::Error> ImportUserList(const std::string& path, UserTable& table);
 
 // The user list at `path` read whole (rtl::ReadText); an rtl::IoError names
 // the file as `path` gives it.
 rtl::Text ReadUserList(const std::string& path);
 
 // The same for a list already read (see rtl::ReadText, rtl::DecodeText).
-void ImportUserText(rtl::Text text, UserTable& table);
+[[nodiscard]] std::optional<rtl::Error> ImportUserText(rtl::Text text, UserTable& table);
 
 }  // namespace velmora

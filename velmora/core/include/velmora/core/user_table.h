@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "rtl/error.h"
 #include "rtl/text_reader.h"
 #include "velmora/core/row_store.h"
 
@@ -31,7 +33,6 @@ public:
     int RowCount() const { return static_cast<int>(rows_.size()); }
     // What the cells' bytes are: ANSI as a list held them, or UTF-8.
     rtl::TextEncoding Encoding() const { return encoding_; }
-    void SetEncoding(rtl::TextEncoding encoding) { encoding_ = encoding; }
 
     // Makes the lines of `text` the table's rows, one row per line, and takes
     // its encoding. As growing the table from one row would, this leaves no
@@ -43,8 +44,10 @@ public:
     // count falls to the fixed rows or below, they drop to one less than it.
     // Throws rtl::Error for a count below 1.
     void SetRowCount(int count);
-    // Throws rtl::Error, changing nothing, unless 0 <= count < RowCount().
-    void SetFixedRows(int count);
+    // Changes nothing and gives the grid's refusal when `count` is not below
+    // RowCount(), which a list of one line meets; throws rtl::Error for a
+    // count below 0.
+    [[nodiscard]] std::optional<rtl::Error> SetFixedRows(int count);
 
     // The views stay valid until the table is next changed.
     std::string_view Cell(int column, int row) const;
