@@ -47,7 +47,7 @@ TEST_P(DirectoryLimits, CountsUtf16UnitsAndRefusesOnlyBeyondTheColumnsLimit)
         return;
     }
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].row, 7);
+    EXPECT_EQ(found[0].line, 7);
     EXPECT_EQ(found[0].column, limitCase.column);
     EXPECT_EQ(found[0].length, limitCase.units);
     EXPECT_EQ(found[0].limit, limitCase.column == 2 ? 128u : 64u);

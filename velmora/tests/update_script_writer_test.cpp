@@ -266,8 +266,8 @@ TEST_F(UpdateScriptWriter, TheOnlyChangesScriptGivesEachUserOneLineAndLeavesBlan
     EXPECT_EQ(script.find("geheim"), std::string::npos);
     EXPECT_TRUE(script.ends_with("If failedUsers = 0 Then WScript.Quit 0\r\nWScript.Quit 1\r\n"));
     EXPECT_EQ(summary.users, 3);
-    EXPECT_EQ(summary.blankRowsLeftOut, std::vector<int>{2});
-    EXPECT_EQ(summary.rowsWithoutDn, std::vector<int>{3});
+    EXPECT_EQ(summary.blankLinesLeftOut, std::vector<int>{3});
+    EXPECT_EQ(summary.linesWithoutDn, std::vector<int>{4});
 }
 
 TEST_F(UpdateScriptWriter, OnlyTheWindowsScriptTakesABlankRowForAUser)

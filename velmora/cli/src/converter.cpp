@@ -90,16 +90,15 @@ void ImportUsers(const std::string& path, UserTable& table, ScriptStyle style)
     if (!HasUsers(table, style)) throw ListWithoutUsers();
 }
 
-// Names the rows it is given by their line in the list (row r is line r + 1),
-// the first few of them, then how many more there are: "und 1 `oneMore`" or
-// "und N `moreThanOne`".
+// Names the list lines it is given, the first few of them, then how many
+// more there are: "und 1 `oneMore`" or "und N `moreThanOne`".
 class RowReport {
 public:
     RowReport(std::string_view oneMore, std::string_view moreThanOne) : oneMore_(oneMore), moreThanOne_(moreThanOne) {}
 
-    void Add(int row, std::string_view what)
+    void Add(int line, std::string_view what)
     {
-        if (named_++ < kNamedAtMost) text_ += "Zeile " + std::to_string(row + 1) + ": " + std::string(what) + "\n";
+        if (named_++ < kNamedAtMost) text_ += "Zeile " + std::to_string(line) + ": " + std::string(what) + "\n";
     }
     std::string Text() const
     {
@@ -122,14 +121,14 @@ private:
 std::string RowsReport(const ScriptSummary& summary)
 {
     RowReport blank("weitere leere Zeile, übersprungen", "weitere leere Zeilen, übersprungen");
-    for (const int row : summary.blankRowsLeftOut) blank.Add(row, "leer, übersprungen");
+    for (const int line : summary.blankLinesLeftOut) blank.Add(line, "leer, übersprungen");
     RowReport withoutDn("weitere Zeile ohne DN", "weitere Zeilen ohne DN");
-    for (const int row : summary.rowsWithoutDn) withoutDn.Add(row, "kein DN");
+    for (const int line : summary.linesWithoutDn) withoutDn.Add(line, "kein DN");
     RowReport withoutName("weitere Zeile ohne Name", "weitere Zeilen ohne Name");
-    for (const int row : summary.rowsWithoutName) withoutName.Add(row, "kein Name");
+    for (const int line : summary.linesWithoutName) withoutName.Add(line, "kein Name");
     RowReport tooLong("weiterer zu langer Wert", "weitere zu lange Werte");
     for (const ValueTooLong& value : summary.valuesTooLong)
-        tooLong.Add(value.row, std::string(ColumnName(value.column)) + " hat " + std::to_string(value.length) +
+        tooLong.Add(value.line, std::string(ColumnName(value.column)) + " hat " + std::to_string(value.length) +
                                    " Zeichen, das Verzeichnis nimmt höchstens " + std::to_string(value.limit));
     return blank.Text() + withoutDn.Text() + withoutName.Text() + tooLong.Text();
 }

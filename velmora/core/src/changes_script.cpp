@@ -233,11 +233,10 @@ std::span<const std::string_view> ChangesScriptTail()
     return kTail;
 }
 
-void WriteChangesScriptUser(ScriptBuilder& script, const RowCells& cells, int row)
+void WriteChangesScriptUser(ScriptBuilder& script, const RowCells& cells, int line)
 {
-    // The list's header is its line 1, so row r came from line r + 1.
     const std::string_view dn = cells[kDistinguishedName];
-    script.Text("ChangeUser ").Text(std::to_string(row + 1)).Text(", ").BeginString().Value(dn).EndString();
+    script.Text("ChangeUser ").Text(std::to_string(line)).Text(", ").BeginString().Value(dn).EndString();
     script.Text(", ").BeginString().Chars("LDAP://").DistinguishedName(dn).EndString().Text(", Array(");
     for (int column = kSurname; column <= kFax; ++column)
         script.Text(column == kSurname ? "" : ", ").BeginString().Value(cells[static_cast<std::size_t>(column)]).EndString();

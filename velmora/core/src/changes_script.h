@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "script_builder.h"
-#include "velmora/core/row_store.h"
+#include "velmora/core/user_row.h"
 
 namespace velmora {
 
@@ -15,7 +15,7 @@ namespace velmora {
 std::span<const std::string_view> ChangesScriptHead();
 std::span<const std::string_view> ChangesScriptTail();
 
-// The line of the user in row `row` (its list line is row + 1).
-void WriteChangesScriptUser(ScriptBuilder& script, const RowCells& cells, int row);
+// The script's line for the user on list line `line`.
+void WriteChangesScriptUser(ScriptBuilder& script, const RowCells& cells, int line);
 
 }  // namespace velmora

@@ -46,7 +46,7 @@ std::size_t Utf16Length(std::string_view cell, rtl::TextEncoding encoding)
 
 namespace detail {
 
-void MeasureLongValues(const RowCells& cells, int row, rtl::TextEncoding encoding, std::vector<ValueTooLong>& found)
+void MeasureLongValues(const RowCells& cells, int line, rtl::TextEncoding encoding, std::vector<ValueTooLong>& found)
 {
     for (int column = 0; column < kWrittenColumns; ++column) {
         const std::string_view cell = cells[static_cast<std::size_t>(column)];
@@ -54,7 +54,7 @@ void MeasureLongValues(const RowCells& cells, int row, rtl::TextEncoding encodin
         // No encoding gives more units than bytes.
         if (cell.size() <= limit) continue;
         if (const std::size_t length = Utf16Length(cell, encoding); length > limit)
-            found.push_back({row, column, length, limit});
+            found.push_back({line, column, length, limit});
     }
 }
 

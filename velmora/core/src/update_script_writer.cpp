@@ -76,7 +76,8 @@ void WriteLines(ScriptBuilder& script, std::span<const std::string_view> lines)
     for (const std::string_view line : lines) script.Text(line).EndLine();
 }
 
-void WriteUserBlock(ScriptBuilder& script, const UserTable::RowCells& cells, int row, ScriptStyle style)
+// The block of the user on list line `line`.
+void WriteUserBlock(ScriptBuilder& script, const UserTable::RowCells& cells, int line, ScriptStyle style)
 {
     const auto cell = [&](Column column) { return cells[column]; };
     const bool continues = style == ScriptStyle::kContinueOnError;
@@ -108,10 +109,9 @@ void WriteUserBlock(ScriptBuilder& script, const UserTable::RowCells& cells, int
     putOrClear({kMobile, "mobile", "mobile"});
     putOrClear({kFax, "facsimileTelephoneNumber", "facsimileTelephoneNumber"});
     step().Text("objUser.SetInfo").EndLine();
-    // The list's header is its line 1, so row r came from line r + 1; the
-    // name is given as the list holds it, so it can be found there.
+    // The name is given as the list holds it, so it can be found there.
     if (continues)
-        script.Text("EndUser ").Text(std::to_string(row + 1)).Text(", ").BeginString().Value(cell(kDistinguishedName))
+        script.Text("EndUser ").Text(std::to_string(line)).Text(", ").BeginString().Value(cell(kDistinguishedName))
             .EndString().EndLine();
     script.EndLine();
 }
@@ -182,17 +182,18 @@ ScriptSummary WriteUpdateScript(const UserTable& table, rtl::TextWriter& writer,
     for (int row = 1; row < table.RowCount(); ++row) {
         const UserTable::RowCells cells = table.Row(row);
         if (LeftOut(cells, style)) {
-            summary.blankRowsLeftOut.push_back(row);
+            summary.blankLinesLeftOut.push_back(ListLine(row));
             continue;
         }
         ++summary.users;
-        if (cells[kDistinguishedName].empty()) summary.rowsWithoutDn.push_back(row);
-        if (cells[kSurname].empty()) summary.rowsWithoutName.push_back(row);
-        FindValuesTooLong(cells, row, table.Encoding(), summary.valuesTooLong);
+        const int line = ListLine(row);
+        if (cells[kDistinguishedName].empty()) summary.linesWithoutDn.push_back(line);
+        if (cells[kSurname].empty()) summary.linesWithoutName.push_back(line);
+        FindValuesTooLong(cells, line, table.Encoding(), summary.valuesTooLong);
         if (style == ScriptStyle::kOnlyChanges)
-            WriteChangesScriptUser(script, cells, row);
+            WriteChangesScriptUser(script, cells, line);
         else
-            WriteUserBlock(script, cells, row, style);
+            WriteUserBlock(script, cells, line, style);
     }
     WriteTail(script, style);
     return summary;

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "rtl/text_encoding.h"
-#include "velmora/core/row_store.h"
+#include "velmora/core/user_row.h"
 
 namespace velmora {
 
 // A cell whose value the directory would refuse: longer than its attribute
 // takes.
 struct ValueTooLong {
-    int row;
+    int line;            // in the list
     int column;          // 0 to 6
     std::size_t length;  // in UTF-16 code units
     std::size_t limit;
@@ -34,19 +34,19 @@ namespace detail {
 inline constexpr int kWrittenColumns = 7;
 inline constexpr std::size_t kShortestLimit = 64;
 // FindValuesTooLong for a row with a value beyond the shortest limit in bytes.
-void MeasureLongValues(const RowCells& cells, int row, rtl::TextEncoding encoding, std::vector<ValueTooLong>& found);
+void MeasureLongValues(const RowCells& cells, int line, rtl::TextEncoding encoding, std::vector<ValueTooLong>& found);
 }  // namespace detail
 
-// Adds to `found` each value of `cells`, the cells of `row`, that is longer
-// than the directory takes, in column order.
-inline void FindValuesTooLong(const RowCells& cells, int row, rtl::TextEncoding encoding,
+// Adds to `found` each value of `cells`, the cells of list line `line`, that
+// is longer than the directory takes, in column order.
+inline void FindValuesTooLong(const RowCells& cells, int line, rtl::TextEncoding encoding,
                               std::vector<ValueTooLong>& found)
 {
     // Inline for the usual row, every value within the shortest limit in
     // bytes (no encoding has more units than bytes): once per user.
     for (int column = 0; column < detail::kWrittenColumns; ++column)
         if (cells[static_cast<std::size_t>(column)].size() > detail::kShortestLimit)
-            return detail::MeasureLongValues(cells, row, encoding, found);
+            return detail::MeasureLongValues(cells, line, encoding, found);
 }
 
 }  // namespace velmora

@@ -6,10 +6,9 @@
 #include <string_view>
 #include <vector>
 
-namespace velmora {
+#include "velmora/core/user_row.h"
 
-inline constexpr int kUserTableColumns = 9;
-using RowCells = std::array<std::string_view, kUserTableColumns>;
+namespace velmora {
 
 // The user table's rows, each packed as nine cell lengths followed by the
 // cells' bytes, in large chunks: a list of many thousand users costs few

@@ -34,10 +34,11 @@ enum class ScriptStyle {
 // the table a second time.
 struct ScriptSummary {
     int users = 0;                             // the user blocks written
-    std::vector<int> blankRowsLeftOut;         // rows of nine empty cells, left out
-    std::vector<int> rowsWithoutDn;            // written rows that bind nothing: an empty distinguished name
-    std::vector<int> rowsWithoutName;          // written rows with an empty surname, which the directory refuses
-    std::vector<ValueTooLong> valuesTooLong;   // in the written rows, in row order
+    // By their lines in the list (see ListLine):
+    std::vector<int> blankLinesLeftOut;        // lines of nine empty cells, left out
+    std::vector<int> linesWithoutDn;           // written lines that bind nothing: an empty distinguished name
+    std::vector<int> linesWithoutName;         // written lines with an empty surname, which the directory refuses
+    std::vector<ValueTooLong> valuesTooLong;   // in the written lines, in list order
 };
 
 // True when the script of `style` for `table` holds at least one user block.

@@ -8,6 +8,7 @@
 #include "rtl/error.h"
 #include "rtl/text_reader.h"
 #include "velmora/core/row_store.h"
+#include "velmora/core/user_row.h"
 
 namespace velmora {
 
