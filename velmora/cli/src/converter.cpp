@@ -78,16 +78,13 @@ ConverterResult Failure(int exitCode, const std::string& message)
 
 // The window's import, except that the table starts with a header row alone,
 // so that a list without a user row (empty, only Ctrl+Z, or a header alone)
-// leaves no row below it either, and that such a list is refused, as is a
-// list that gives `style` no user.
-void ImportUsers(const std::string& path, UserTable& table, ScriptStyle style)
+// leaves no row below it either: whether the list gives `style` a user is
+// then the table's to say. A list that cannot be read, is no text or breaks
+// its encoding throws. A header that cannot be fixed means no user row.
+void ImportUsers(const std::string& path, UserTable& table)
 {
     table.SetRowCount(1);
-    // A list that cannot be read, is no text or breaks its encoding fails
-    // here. A header that cannot be fixed means a list without user rows,
-    // which the check below refuses in its own words.
     (void)ImportUserList(path, table);
-    if (!HasUsers(table, style)) throw ListWithoutUsers();
 }
 
 // Names the list lines it is given, the first few of them, then how many
@@ -167,7 +164,8 @@ ConverterResult RunConverter(const rtl::CommandLine& commandLine)
     UserTable table;
     ScriptSummary summary;
     try {
-        ImportUsers(userList, table, style);
+        ImportUsers(userList, table);
+        if (!HasUsers(table, style)) return Failure(exit_code::kFailed, rtl::DisplayMessage(ListWithoutUsers()));
         summary = WriteUpdateScript(table, script, style);
     } catch (const rtl::Error& error) {
         return Failure(exit_code::kFailed, rtl::DisplayMessage(error));
