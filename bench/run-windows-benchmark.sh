@@ -21,10 +21,10 @@ build=build/windows-bench
 cmake --preset windows -B "$build" -DSTANDORT_BUILD_BENCHMARKS=ON -DSTANDORT_BUILD_TESTS=OFF
 cmake --build "$build" -j 2 --target "velmora_${benchmark}_bench"
 
-program=("$build/bench/$benchmark/velmora_${benchmark}_bench.exe" "$@")
 if [ "$benchmark" = gui ]; then
-    xvfb-run -a cmake/wine-run "$build/wine-prefix" "${program[@]}"
+    xvfb-run -a cmake/wine-run "$build/wine-prefix" "$build/bench/gui/velmora_gui_bench.exe" "$@"
 else
+    # Beside the bridge it runs scripts through.
     bash test_support/directory/directory-server.sh "$build/directory-server" -- \
-        cmake/wine-run "$build/wine-prefix" "${program[@]}"
+        cmake/wine-run "$build/wine-prefix" "$build/directory/velmora_script_bench.exe" "$@"
 fi

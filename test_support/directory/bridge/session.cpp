@@ -3,44 +3,40 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <optional>
 
 #include "dispatch_object.h"
 #include "directory_testing/adsi_errors.h"
+#include "rtl/system.h"
 #include "rtl/wide_text.h"
 
 namespace directory_bridge {
 
 namespace {
 
-std::optional<std::wstring> Environment(const wchar_t* name)
+std::wstring Environment(const char* name)
 {
-    const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
-    if (size == 0) return std::nullopt;
-    std::wstring value(size, L'\0');
-    value.resize(GetEnvironmentVariableW(name, value.data(), size));
-    return value;
+    return rtl::Utf8ToWide(rtl::EnvironmentVariable(name));
 }
 
-std::wstring RequiredEnvironment(const wchar_t* name)
+std::wstring RequiredEnvironment(const char* name)
 {
-    std::optional<std::wstring> value = Environment(name);
-    if (!value) throw ScriptError{E_FAIL, std::wstring(L"Die Umgebungsvariable ") + name + L" fehlt."};
-    return *value;
+    std::wstring value = Environment(name);
+    if (value.empty()) throw ScriptError{E_FAIL, L"Die Umgebungsvariable " + rtl::Utf8ToWide(name) + L" fehlt."};
+    return value;
 }
 
 }  // namespace
 
-Session::Session() : recordPath_(Environment(L"STANDORT_VERZEICHNIS_PROTOKOLL").value_or(L"")) {}
+Session::Session() : recordPath_(Environment("STANDORT_VERZEICHNIS_PROTOKOLL")) {}
 
 const directory_testing::LdapConnection& Session::Connection()
 {
     if (!connection_) {
-        const unsigned port = static_cast<unsigned>(std::stoul(RequiredEnvironment(L"STANDORT_VERZEICHNIS_PORT")));
+        const unsigned port = static_cast<unsigned>(std::stoul(RequiredEnvironment("STANDORT_VERZEICHNIS_PORT")));
         try {
             connection_ = std::make_unique<directory_testing::LdapConnection>(
-                port, RequiredEnvironment(L"STANDORT_VERZEICHNIS_KONTO"),
-                RequiredEnvironment(L"STANDORT_VERZEICHNIS_KENNWORT"));
+                port, RequiredEnvironment("STANDORT_VERZEICHNIS_KONTO"),
+                RequiredEnvironment("STANDORT_VERZEICHNIS_KENNWORT"));
         } catch (const directory_testing::LdapError& error) {
             throw ScriptError{directory_testing::AdsiErrorFor(error.Code()), error.ServerText()};
         }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "rtl/system.h"
 #include "rtl/wide_text.h"
 
 namespace directory_testing {
@@ -15,16 +16,14 @@ const std::wstring kListAttributes[7] = {L"sn",     L"givenname", L"title", L"de
 
 namespace {
 
-std::wstring Setting(const wchar_t* name)
+std::wstring Setting(const char* name)
 {
-    const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
-    if (size == 0)
-        throw std::runtime_error("Die Umgebungsvariable " + rtl::WideToUtf8(name) +
+    const std::string value = rtl::EnvironmentVariable(name);
+    if (value.empty())
+        throw std::runtime_error(std::string("Die Umgebungsvariable ") + name +
                                  " fehlt: die Verzeichnistests laufen nur mit dem Testserver "
                                  "(test_support/directory/directory-server.sh).");
-    std::wstring value(size, L'\0');
-    value.resize(GetEnvironmentVariableW(name, value.data(), size));
-    return value;
+    return rtl::Utf8ToWide(value);
 }
 
 // The distinguished name without its first RDN: everything after the
@@ -43,10 +42,10 @@ std::wstring Parent(const std::wstring& dn)
 }  // namespace
 
 TestDirectory::TestDirectory()
-    : port_(static_cast<unsigned>(std::stoul(Setting(L"STANDORT_VERZEICHNIS_PORT")))),
-      base_(Setting(L"STANDORT_VERZEICHNIS_BASIS")),
-      administrator_{Setting(L"STANDORT_VERZEICHNIS_ADMIN"), Setting(L"STANDORT_VERZEICHNIS_ADMIN_KENNWORT")},
-      serviceAccount_{Setting(L"STANDORT_VERZEICHNIS_DIENST"), Setting(L"STANDORT_VERZEICHNIS_DIENST_KENNWORT")},
+    : port_(static_cast<unsigned>(std::stoul(Setting("STANDORT_VERZEICHNIS_PORT")))),
+      base_(Setting("STANDORT_VERZEICHNIS_BASIS")),
+      administrator_{Setting("STANDORT_VERZEICHNIS_ADMIN"), Setting("STANDORT_VERZEICHNIS_ADMIN_KENNWORT")},
+      serviceAccount_{Setting("STANDORT_VERZEICHNIS_DIENST"), Setting("STANDORT_VERZEICHNIS_DIENST_KENNWORT")},
       connection_(port_, administrator_.name, administrator_.password)
 {
 }
