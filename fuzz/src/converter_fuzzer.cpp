@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "require.h"
+#include "script_check.h"
 #include "rtl/command_line.h"
 #include "rtl/error.h"
 #include "rtl/text_reader.h"
@@ -69,9 +70,8 @@ std::vector<int> UserLines(const velmora::UserTable& table, velmora::ScriptStyle
 {
     std::vector<int> lines;
     for (int row = 1; row < table.RowCount(); ++row) {
-        bool blank = true;
-        for (int column = 0; column < 9; ++column) blank = blank && table.Cell(column, row).empty();
-        if (!blank || style == velmora::ScriptStyle::kStopAtFirstError) lines.push_back(row + 1);
+        if (!fuzz::IsBlank(table.Row(row)) || style == velmora::ScriptStyle::kStopAtFirstError)
+            lines.push_back(row + 1);
     }
     return lines;
 }

@@ -1,6 +1,5 @@
 #include "script_check.h"
 
-#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -243,12 +242,6 @@ void CheckChangesUser(ScriptLines& lines, const velmora::UserTable::RowCells& ce
     lines.Check();
 }
 
-bool IsBlank(const velmora::UserTable::RowCells& cells)
-{
-    for (const std::string_view cell : cells)
-        if (!cell.empty()) return false;
-    return true;
-}
 
 // Requires `text` to be what it was the first time for this `part`.
 void RequireUnchanging(std::optional<std::string>& part, std::string_view text, const char* property)
@@ -292,12 +285,18 @@ void CheckUpdateScript(std::string_view script, const velmora::UserTable& table,
     // carries on leaves out rows whose nine cells are all empty.
     for (int row = 1; row < table.RowCount(); ++row) {
         const velmora::UserTable::RowCells cells = table.Row(row);
-        const bool blank = std::all_of(cells.begin(), cells.end(), [](std::string_view cell) { return cell.empty(); });
-        if (!(carriesOn && blank)) CheckBlock(lines, cells, row + 1, carriesOn);
+        if (!(carriesOn && IsBlank(cells))) CheckBlock(lines, cells, row + 1, carriesOn);
     }
     if (carriesOn)
         RequireUnchanging(carryOnTail, lines.TakeRest(), "the carry-on script's tail is the same for every table");
     Require(lines.AtEnd(), "the constant line and eleven lines per user");
+}
+
+bool IsBlank(const velmora::UserTable::RowCells& cells)
+{
+    for (const std::string_view cell : cells)
+        if (!cell.empty()) return false;
+    return true;
 }
 
 }  // namespace fuzz

@@ -21,4 +21,8 @@ namespace fuzz {
 // the row's list line, distinguished name, bind path and seven values.
 void CheckUpdateScript(std::string_view script, const velmora::UserTable& table, velmora::ScriptStyle style);
 
+// Whether all nine cells of a row are empty: a row that the unattended
+// scripts leave out.
+bool IsBlank(const velmora::UserTable::RowCells& cells);
+
 }  // namespace fuzz
