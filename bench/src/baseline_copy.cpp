@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -77,15 +78,17 @@ void BaselineCopy(const std::string& input, const std::string& output, std::uint
     }
     in.Close();
 
-    File out(output, O_WRONLY | O_CREAT | O_TRUNC);
+    const std::string temporary = output + ".tmp";
+    File out(temporary, O_WRONLY | O_CREAT | O_TRUNC);
     for (std::uint64_t left = outputBytes; left > 0;) {
         const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(left, kBlockSize));
         out.Write(block.get(), size);
         left -= size;
     }
-    // The converter puts its script in place only once it is on the disk.
+    // A script is put in place only once it is on the disk.
     out.FlushToDisk();
     out.Close();
+    if (std::rename(temporary.c_str(), output.c_str()) != 0) Fail("cannot rename " + temporary);
 }
 
 }  // namespace bench

@@ -5,9 +5,11 @@
 
 namespace bench {
 
-// The baseline a converter is compared with: reads the file at `input` to its
-// end and writes `outputBytes` bytes to `output`, both in 1 MiB blocks.
-// Throws std::runtime_error on any failure.
+// The floor a converter is compared with, what an all-or-nothing write of its
+// script needs and no more: reads the file at `input` to its end, writes
+// `outputBytes` bytes to a temporary file beside `output`, both in 1 MiB
+// blocks, flushes that to disk and renames it over `output`. Throws
+// std::runtime_error on any failure.
 void BaselineCopy(const std::string& input, const std::string& output, std::uint64_t outputBytes);
 
 }  // namespace bench

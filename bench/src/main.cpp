@@ -1,18 +1,24 @@
 // velmora_bench VELMORA_CLI [USERS]
 //
-// Generates a user list (200,000 users unless told), converts it with the
-// given velmora-cli three times, then the same list in UTF-8, and, as the baseline, reads the list and
-// writes as many bytes as the script has, also three times; both run as
-// child processes so that their wall times and peak memories compare fairly.
-// Last, the converter's two unattended styles on the ANSI list, three times each.
-// Prints the figures and whether the converter meets its goals.
+// Generates a user list (200,000 users unless told) and converts it with the
+// given velmora-cli in each style, and the same list in UTF-8. Each
+// conversion is measured side by side with its floor: the same list read and
+// as many bytes as its script has written all-or-nothing (a temporary file,
+// flushed to disk, renamed over the script). Converter and floor run as child
+// processes, one after the other, nine times; the figures are the medians,
+// the peak memory the highest. Beside the times stand the instruction counts
+// (valgrind's callgrind, one run each), which do not vary with the machine's
+// load. Prints the figures and whether the converter meets its goals.
 //
-// velmora_bench --baseline LIST OUTPUT BYTES is the baseline's child.
+// velmora_bench --baseline LIST OUTPUT BYTES is the floor's child.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "baseline_copy.h"
 #include "child_process.h"
@@ -21,11 +27,93 @@
 
 namespace {
 
-constexpr int kRuns = 3;
-constexpr double kTimeRatioGoal = 2.0;
-constexpr double kMemoryRatioGoal = 1.5;
-constexpr double kUtf8RatioGoal = 1.3;
-constexpr double kOnlyChangesRatioGoal = 1.3;
+constexpr int kRuns = 9;
+constexpr double kExactStyleGoal = 1.5;      // the window's script, against its floor
+constexpr double kCarryOnStyleGoal = 1.7;    // --weiter-bei-fehlern, against its floor
+constexpr double kUtf8Goal = 1.3;            // a UTF-8 list against the same list in ANSI
+constexpr double kOnlyChangesGoal = 1.3;     // --nur-aenderungen against --weiter-bei-fehlern
+constexpr double kMemoryGoal = 1.5;          // peak memory against the list's size
+
+struct Figures {
+    double seconds = 0;     // median wall time
+    double cpuSeconds = 0;  // median user and system time
+    long maxRssKiB = 0;     // highest peak memory
+    std::optional<std::uint64_t> instructions;
+};
+
+// A conversion and its floor, measured side by side.
+struct Conversion {
+    std::uint64_t scriptBytes = 0;
+    Figures converter;
+    Figures floor;
+    double Ratio() const { return converter.seconds / floor.seconds; }
+};
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+Figures Summarise(const std::vector<bench::ChildRun>& runs)
+{
+    std::vector<double> seconds;
+    std::vector<double> cpuSeconds;
+    Figures figures;
+    for (const bench::ChildRun& run : runs) {
+        seconds.push_back(run.seconds);
+        cpuSeconds.push_back(run.cpuSeconds);
+        figures.maxRssKiB = std::max(figures.maxRssKiB, run.maxRssKiB);
+    }
+    figures.seconds = Median(seconds);
+    figures.cpuSeconds = Median(cpuSeconds);
+    return figures;
+}
+
+class Bench {
+public:
+    Bench(std::string converter, const test_support::TempDir& folder)
+        : converter_(std::move(converter)),
+          self_(std::filesystem::read_symlink("/proc/self/exe").string()),
+          script_(folder.Path("velmora.vbs")),
+          floorOutput_(folder.Path("floor.out")),
+          callgrindReport_(folder.Path("callgrind.txt"))
+    {
+    }
+
+    // Converts `list` with the switches `options`, alternating with the floor
+    // for the script it writes.
+    Conversion Measure(const std::vector<std::string>& options, const std::string& list) const
+    {
+        std::vector<std::string> convert = {converter_};
+        convert.insert(convert.end(), options.begin(), options.end());
+        convert.insert(convert.end(), {list, script_});
+        bench::RunChild(convert);  // learns the script's size, and warms the caches
+        Conversion conversion;
+        conversion.scriptBytes = std::filesystem::file_size(script_);
+        const std::vector<std::string> floor = {self_, "--baseline", list, floorOutput_,
+                                                std::to_string(conversion.scriptBytes)};
+
+        std::vector<bench::ChildRun> converterRuns;
+        std::vector<bench::ChildRun> floorRuns;
+        for (int run = 0; run < kRuns; ++run) {
+            converterRuns.push_back(bench::RunChild(convert));
+            floorRuns.push_back(bench::RunChild(floor));
+        }
+        conversion.converter = Summarise(converterRuns);
+        conversion.floor = Summarise(floorRuns);
+        conversion.converter.instructions = bench::CountInstructions(convert, callgrindReport_);
+        conversion.floor.instructions = bench::CountInstructions(floor, callgrindReport_);
+        return conversion;
+    }
+
+private:
+    std::string converter_;
+    std::string self_;
+    std::string script_;
+    std::string floorOutput_;
+    std::string callgrindReport_;
+};
 
 double MiB(double bytes)
 {
@@ -37,56 +125,63 @@ const char* Verdict(double ratio, double goal)
     return ratio <= goal ? "met" : "NOT met";
 }
 
+std::string Instructions(const std::optional<std::uint64_t>& count)
+{
+    if (!count) return "(no valgrind)";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f million", static_cast<double>(*count) / 1e6);
+    return text;
+}
+
+void PrintConversion(const char* name, const Conversion& conversion)
+{
+    const Figures& converter = conversion.converter;
+    const Figures& floor = conversion.floor;
+    std::printf("%-22s script %6.1f MiB | converter %.3f s wall, %.3f s CPU, %s, %.1f MiB peak"
+                " | floor %.3f s wall, %.3f s CPU, %s | ratio %.2f wall, %.2f CPU\n",
+                name, MiB(static_cast<double>(conversion.scriptBytes)), converter.seconds, converter.cpuSeconds,
+                Instructions(converter.instructions).c_str(), static_cast<double>(converter.maxRssKiB) / 1024.0,
+                floor.seconds, floor.cpuSeconds, Instructions(floor.instructions).c_str(), conversion.Ratio(),
+                converter.cpuSeconds / floor.cpuSeconds);
+}
+
+void PrintGoal(const char* what, double ratio, double goal)
+{
+    std::printf("  %-52s %.2f (goal <= %.1f): %s\n", what, ratio, goal, Verdict(ratio, goal));
+}
+
 int Benchmark(const std::string& converter, int users)
 {
     const test_support::TempDir folder;
     const std::string list = folder.Path("benutzer.csv");
-    const std::string script = folder.Path("velmora.vbs");
-    const std::string copy = folder.Path("baseline.out");
-
-    const std::uint64_t listBytes = bench::WriteUserList(list, users, bench::kUserListSeed);
-    const bench::ChildRun converted = bench::BestOf(kRuns, {converter, list, script});
-    const std::uint64_t scriptBytes = std::filesystem::file_size(script);
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const bench::ChildRun baseline =
-        bench::BestOf(kRuns, {self, "--baseline", list, copy, std::to_string(scriptBytes)});
-
     const std::string utf8List = folder.Path("benutzer-utf8.csv");
-    bench::WriteUserList(utf8List, users, bench::kUserListSeed, bench::ListEncoding::kUtf8);
-    const bench::ChildRun convertedUtf8 = bench::BestOf(kRuns, {converter, utf8List, script});
+    const std::uint64_t listBytes = bench::WriteUserList(list, users, bench::kUserListSeed);
+    const std::uint64_t utf8ListBytes =
+        bench::WriteUserList(utf8List, users, bench::kUserListSeed, bench::ListEncoding::kUtf8);
+    std::printf("user list: %d users, %.1f MiB in ANSI, %.1f MiB in UTF-8; medians of %d runs, each beside its"
+                " floor\n",
+                users, MiB(static_cast<double>(listBytes)), MiB(static_cast<double>(utf8ListBytes)), kRuns);
+    std::printf("floor: reads the list, writes the script's size in 1 MiB blocks to a temporary file, flushes it"
+                " to disk and renames it over the script\n");
 
-    // The unattended styles, one after the other, each against the same list.
-    const bench::ChildRun carriesOn = bench::BestOf(kRuns, {converter, "--weiter-bei-fehlern", list, script});
-    const std::uint64_t carriesOnBytes = std::filesystem::file_size(script);
-    const bench::ChildRun onlyChanges = bench::BestOf(kRuns, {converter, "--nur-aenderungen", list, script});
-    const std::uint64_t onlyChangesBytes = std::filesystem::file_size(script);
+    const Bench bench(converter, folder);
+    const Conversion exact = bench.Measure({}, list);
+    PrintConversion("ANSI list", exact);
+    const Conversion utf8 = bench.Measure({}, utf8List);
+    PrintConversion("UTF-8 list", utf8);
+    const Conversion carriesOn = bench.Measure({"--weiter-bei-fehlern"}, list);
+    PrintConversion("--weiter-bei-fehlern", carriesOn);
+    const Conversion onlyChanges = bench.Measure({"--nur-aenderungen"}, list);
+    PrintConversion("--nur-aenderungen", onlyChanges);
 
-    const double timeRatio = converted.seconds / baseline.seconds;
-    const double utf8Ratio = convertedUtf8.seconds / converted.seconds;
-    const double memoryRatio = static_cast<double>(converted.maxRssKiB) * 1024.0 / static_cast<double>(listBytes);
-    std::printf("user list:        %d users, %llu bytes (%.1f MiB)\n", users,
-                static_cast<unsigned long long>(listBytes), MiB(static_cast<double>(listBytes)));
-    std::printf("script:           %llu bytes (%.1f MiB)\n", static_cast<unsigned long long>(scriptBytes),
-                MiB(static_cast<double>(scriptBytes)));
-    std::printf("converter:        %.3f s (best of %d), peak memory %.1f MiB (highest of %d)\n", converted.seconds,
-                kRuns, static_cast<double>(converted.maxRssKiB) / 1024.0, kRuns);
-    std::printf("baseline:         %.3f s (best of %d), peak memory %.1f MiB"
-                " (read the list, write the script's size in 1 MiB blocks and flush it to disk, in a child process)\n",
-                baseline.seconds, kRuns, static_cast<double>(baseline.maxRssKiB) / 1024.0);
-    std::printf("time ratio:       %.2f (goal <= %.1f): %s\n", timeRatio, kTimeRatioGoal,
-                Verdict(timeRatio, kTimeRatioGoal));
-    std::printf("memory ratio:     %.2f of the list's size (goal <= %.1f): %s\n", memoryRatio, kMemoryRatioGoal,
-                Verdict(memoryRatio, kMemoryRatioGoal));
-    std::printf("same list, UTF-8: %.3f s (best of %d), peak memory %.1f MiB; %.2f times the ANSI list (goal <= %.1f): %s\n",
-                convertedUtf8.seconds, kRuns, static_cast<double>(convertedUtf8.maxRssKiB) / 1024.0, utf8Ratio,
-                kUtf8RatioGoal, Verdict(utf8Ratio, kUtf8RatioGoal));
-    const double onlyChangesRatio = onlyChanges.seconds / carriesOn.seconds;
-    std::printf("--weiter-bei-fehlern: %.3f s (best of %d), script %.1f MiB\n", carriesOn.seconds, kRuns,
-                MiB(static_cast<double>(carriesOnBytes)));
-    std::printf("--nur-aenderungen:    %.3f s (best of %d), script %.1f MiB; %.2f times --weiter-bei-fehlern"
-                " (goal <= %.1f): %s\n",
-                onlyChanges.seconds, kRuns, MiB(static_cast<double>(onlyChangesBytes)), onlyChangesRatio,
-                kOnlyChangesRatioGoal, Verdict(onlyChangesRatio, kOnlyChangesRatioGoal));
+    std::printf("goals:\n");
+    PrintGoal("the window's script against its floor", exact.Ratio(), kExactStyleGoal);
+    PrintGoal("--weiter-bei-fehlern against its floor", carriesOn.Ratio(), kCarryOnStyleGoal);
+    PrintGoal("the UTF-8 list against the ANSI list", utf8.converter.seconds / exact.converter.seconds, kUtf8Goal);
+    PrintGoal("--nur-aenderungen against --weiter-bei-fehlern",
+              onlyChanges.converter.seconds / carriesOn.converter.seconds, kOnlyChangesGoal);
+    const double memoryRatio = static_cast<double>(exact.converter.maxRssKiB) * 1024.0 / static_cast<double>(listBytes);
+    PrintGoal("peak memory against the list's size", memoryRatio, kMemoryGoal);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "file_blocks.h"
 #include "os_file.h"
 #include "rtl/error.h"
+#include "rtl/system.h"
 #include "rtl/text_reader.h"
 #include "rtl/unicode.h"
 
@@ -76,6 +77,7 @@ std::string ReadUpToEnd(const std::string& path, bool textOnly)
     // Room for the whole file and the read that finds its end, so that the
     // buffer is never moved.
     bytes.reserve(file.SizeHint() + kBlockSize);
+    PreferLargePages(bytes.data(), bytes.capacity());
     std::size_t checked = 0;
     for (;;) {
         const std::size_t old = bytes.size();
@@ -180,6 +182,14 @@ bool LineCutter::Next(std::string_view& line)
     }
     line = std::string_view(text_).substr(start, end - start);
     return true;
+}
+
+std::size_t LineCutter::CountLines(std::string_view text)
+{
+    if (text.empty()) return 0;
+    std::size_t lines = text.back() == '\n' ? 0 : 1;  // a last line without a line feed
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) ++lines;
+    return lines;
 }
 
 std::vector<std::string> ReadTextLines(const std::string& path)

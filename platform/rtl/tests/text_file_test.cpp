@@ -170,6 +170,19 @@ TEST(LineCutter, ViewsEachLineInsideTheTextItself)
     }
 }
 
+TEST(LineCutter, CountsTheLinesItGives)
+{
+    for (const std::string& text : {std::string(), std::string("\n"), std::string("a"), std::string("a\r\n"),
+                                    std::string("a\nb"), std::string("a\r\n\r\nb\r\n"), std::string("\r"),
+                                    std::string("\n\n\nx\r")}) {
+        std::string cut = text;
+        rtl::LineCutter cutter(cut);
+        std::size_t lines = 0;
+        for (std::string_view line; cutter.Next(line);) ++lines;
+        EXPECT_EQ(rtl::LineCutter::CountLines(text), lines) << "text of " << text.size() << " bytes";
+    }
+}
+
 TEST(DecodeText, AppliesTheRulesOfReadTextToBytesInMemory)
 {
     EXPECT_EQ(rtl::DecodeText("\xef\xbb\xbf" "a\n\x1a" "b", "x").bytes, "a\n");

@@ -5,9 +5,7 @@
 #include <cstring>
 #include <new>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
+#include "rtl/system.h"
 
 namespace velmora {
 
@@ -16,7 +14,7 @@ namespace {
 using Length = std::uint32_t;
 constexpr std::size_t kHeaderSize = sizeof(Length) * kUserTableColumns;
 constexpr std::size_t kChunkSize = std::size_t{4} << 20;
-constexpr std::size_t kHugePageSize = std::size_t{2} << 20;
+constexpr std::size_t kLargePageSize = std::size_t{2} << 20;
 
 std::size_t PackedSize(RowStore::PackedRow row)
 {
@@ -30,14 +28,15 @@ std::size_t PackedSize(RowStore::PackedRow row)
 
 char* NewChunk(std::size_t size)
 {
-#ifdef __linux__
-    // Aligned to huge pages and marked for them.
-    void* chunk = std::aligned_alloc(kHugePageSize, size);
-    if (chunk) ::madvise(chunk, size, MADV_HUGEPAGE);
-#else
+#ifdef _WIN32
+    // The C run-time of Windows has no aligned_alloc, and no large pages.
     void* chunk = std::malloc(size);
+#else
+    // Aligned to large pages, so that all of the chunk can have them.
+    void* chunk = std::aligned_alloc(kLargePageSize, size);
 #endif
     if (!chunk) throw std::bad_alloc();
+    rtl::PreferLargePages(chunk, size);
     return static_cast<char*>(chunk);
 }
 

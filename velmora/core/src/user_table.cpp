@@ -5,6 +5,7 @@
 
 #include "apptools/next_field.h"
 #include "rtl/error.h"
+#include "rtl/system.h"
 
 namespace velmora {
 
@@ -66,6 +67,9 @@ void UserTable::TakeLines(rtl::Text text)
     CompactIfWasteful();
     lines_ = std::move(text.bytes);
     encoding_ = text.encoding;
+    // The row index of a large list is megabytes: made once, at its size.
+    rows_.reserve(rtl::LineCutter::CountLines(lines_));
+    rtl::PreferLargePages(rows_.data(), rows_.capacity() * sizeof(Entry));
     rtl::LineCutter cutter(lines_);
     for (std::string_view line; cutter.Next(line);) rows_.push_back({line, nullptr});
     fixedRows_ = 0;

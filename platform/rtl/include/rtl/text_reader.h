@@ -41,6 +41,8 @@ Text DecodeText(std::string bytes, const std::string& name);
 class LineCutter {
 public:
     explicit LineCutter(std::string& text) : text_(text) {}
+    // How many lines Next() gives for `text`, found without cutting it.
+    static std::size_t CountLines(std::string_view text);
     // False at the end of the text.
     bool Next(std::string_view& line);
 

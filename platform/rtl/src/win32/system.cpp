@@ -29,4 +29,9 @@ std::string EnvironmentVariable(const std::string& name)
     }
 }
 
+// Windows gives large pages only to accounts holding a privilege that
+// administrators' accounts lack by default, and only for memory allocated as
+// such: ordinary memory stays as it is.
+void PreferLargePages(void*, std::size_t) {}
+
 }  // namespace rtl
