@@ -233,14 +233,15 @@ std::span<const std::string_view> ChangesScriptTail()
     return kTail;
 }
 
-void WriteChangesScriptUser(ScriptBuilder& script, const RowCells& cells, int line)
+UserLines ChangesScriptUserLine()
 {
-    const std::string_view dn = cells[kDistinguishedName];
-    script.Text("ChangeUser ").Text(std::to_string(line)).Text(", ").BeginString().Value(dn).EndString();
-    script.Text(", ").BeginString().Chars("LDAP://").DistinguishedName(dn).EndString().Text(", Array(");
+    UserLines user;
+    user.Line().Text("ChangeUser ").ListLine().Text(", ").BeginString().Cell(kDistinguishedName).EndString();
+    user.Text(", ").BeginString().Chars("LDAP://").AdsPathName(kDistinguishedName).EndString().Text(", Array(");
     for (int column = kSurname; column <= kFax; ++column)
-        script.Text(column == kSurname ? "" : ", ").BeginString().Value(cells[static_cast<std::size_t>(column)]).EndString();
-    script.Text(")").EndLine();
+        user.Text(column == kSurname ? "" : ", ").BeginString().Cell(column).EndString();
+    user.Text(")");
+    return user;
 }
 
 }  // namespace velmora

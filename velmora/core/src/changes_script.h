@@ -3,8 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "script_builder.h"
-#include "velmora/core/user_row.h"
+#include "user_lines.h"
 
 namespace velmora {
 
@@ -15,7 +14,7 @@ namespace velmora {
 std::span<const std::string_view> ChangesScriptHead();
 std::span<const std::string_view> ChangesScriptTail();
 
-// The script's line for the user on list line `line`.
-void WriteChangesScriptUser(ScriptBuilder& script, const RowCells& cells, int line);
+// The script's line for each user, ChangeUser with its cells.
+UserLines ChangesScriptUserLine();
 
 }  // namespace velmora

@@ -7,8 +7,33 @@
 #include "rtl/text_encoding.h"
 #include "rtl/text_writer.h"
 #include "rtl/unicode.h"
+#include "velmora/core/user_row.h"
 
 namespace velmora {
+
+// In an ADsPath a "/" separates the server from the distinguished name, so
+// every slash of the name that is not already escaped needs a backslash
+// before it; a slash is escaped when an odd number of backslashes stand
+// before it. Gives the name to `part` in parts and calls `backslash` where
+// one goes between them.
+template <class Part, class Backslash>
+void CutForAdsPath(std::string_view name, Part&& part, Backslash&& backslash)
+{
+    std::size_t done = 0;
+    // Most names hold no slash at all.
+    if (name.find('/') != std::string_view::npos) {
+        std::size_t backslashes = 0;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if (name[i] == '/' && backslashes % 2 == 0) {
+                part(name.substr(done, i - done));
+                backslash();
+                done = i;
+            }
+            backslashes = name[i] == '\\' ? backslashes + 1 : 0;
+        }
+    }
+    part(name.substr(done));
+}
 
 // Writes each line straight into the writer's buffer, piece by piece. Cell
 // values go into VBScript string expressions: the literal pieces in quotes
@@ -27,6 +52,13 @@ public:
         writer_.Write(text);
         return *this;
     }
+
+    // The cells of a user's row as they can go into the script's string
+    // literals as they are: in the script's code page, each character a
+    // single byte there, and without a quote. Null when a cell has no such
+    // form; its user is then written piece by piece. The cells stay valid
+    // until the next call.
+    const RowCells* InCodePage(const RowCells& cells);
 
     ScriptBuilder& BeginString()
     {
@@ -60,22 +92,12 @@ public:
         }
         return *this;
     }
-    // In an ADsPath a "/" separates the server from the distinguished name,
-    // so every slash of the name that is not already escaped gets a
-    // backslash. A slash is escaped when an odd number of backslashes stand
-    // before it.
+    // A distinguished name inside the string, as an ADsPath needs it (see
+    // CutForAdsPath).
     ScriptBuilder& DistinguishedName(std::string_view name)
     {
-        std::size_t backslashes = 0;
-        std::size_t done = 0;
-        for (std::size_t i = 0; i < name.size(); ++i) {
-            if (name[i] == '/' && backslashes % 2 == 0) {
-                Value(name.substr(done, i - done)).Chars("\\");
-                done = i;
-            }
-            backslashes = name[i] == '\\' ? backslashes + 1 : 0;
-        }
-        return Value(name.substr(done));
+        CutForAdsPath(name, [this](std::string_view part) { Value(part); }, [this] { Chars("\\"); });
+        return *this;
     }
     ScriptBuilder& EndString()
     {
@@ -130,9 +152,16 @@ private:
         }
     }
 
+    // One UTF-8 cell as InCodePage(cells) describes; false when it has no
+    // such form.
+    bool Utf8CellInCodePage(std::string_view cell, std::string_view& inCodePage);
+
     rtl::TextWriter& writer_;
     const bool utf8Cells_;  // else the cells are ANSI already
     rtl::AnsiEncoder ansi_;
+    RowCells inCodePage_;
+    std::string recoded_;  // the last row's UTF-8 cells in the code page, in its first recodedSize_ bytes
+    std::size_t recodedSize_ = 0;
     StringState string_ = StringState::kOutside;
 };
 

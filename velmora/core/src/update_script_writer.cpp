@@ -10,6 +10,7 @@
 #include "rtl/text_writer.h"
 #include "script_builder.h"
 #include "script_columns.h"
+#include "user_lines.h"
 
 namespace velmora {
 
@@ -76,44 +77,42 @@ void WriteLines(ScriptBuilder& script, std::span<const std::string_view> lines)
     for (const std::string_view line : lines) script.Text(line).EndLine();
 }
 
-// The block of the user on list line `line`.
-void WriteUserBlock(ScriptBuilder& script, const UserTable::RowCells& cells, int line, ScriptStyle style)
+// The block of each user: bind, echo the name, set or clear the attributes,
+// commit; the carry-on style checks Err before each change and ends the
+// block with EndUser.
+UserLines UserBlock(ScriptStyle style)
 {
-    const auto cell = [&](Column column) { return cells[column]; };
     const bool continues = style == ScriptStyle::kContinueOnError;
+    // Begins a line that changes the directory.
+    const std::string_view step = continues ? "If Err.Number = 0 Then " : "";
+    UserLines block;
 
     // A failing GetObject leaves the variable as it was; emptied first, it
     // never hands the previous user's object to this user's steps.
-    if (continues) script.Text("Set objUser = Nothing").EndLine();
-    script.Text("Set objUser = GetObject(").BeginString().Chars("LDAP://").DistinguishedName(cell(kDistinguishedName))
-        .EndString().Text(")").EndLine();
-    script.Text("wscript.echo ").BeginString().Value(cell(kGivenName)).Chars(" ").Value(cell(kSurname)).EndString()
-        .EndLine();
+    if (continues) block.Line().Text("Set objUser = Nothing");
+    block.Line().Text("Set objUser = GetObject(").BeginString().Chars("LDAP://").AdsPathName(kDistinguishedName)
+        .EndString().Text(")");
+    block.Line().Text("wscript.echo ").BeginString().Cell(kGivenName).Chars(" ").Cell(kSurname).EndString();
 
-    // Begins a line that changes the directory.
-    const auto step = [&]() -> ScriptBuilder& { return script.Text(continues ? "If Err.Number = 0 Then " : ""); };
     const auto putOrClear = [&](const ClearableAttribute& attribute) {
-        const std::string_view value = cell(attribute.column);
-        if (value.empty())
-            step().Text("objUser.PutEx ADS_PROPERTY_CLEAR, \"").Text(attribute.clearName).Text("\", 0").EndLine();
-        else
-            step().Text("objUser.Put \"").Text(attribute.setName).Text("\", ").BeginString().Value(value).EndString()
-                .EndLine();
+        block.LineIfEmpty(attribute.column).Text(step).Text("objUser.PutEx ADS_PROPERTY_CLEAR, \"")
+            .Text(attribute.clearName).Text("\", 0");
+        block.LineIfFilled(attribute.column).Text(step).Text("objUser.Put \"").Text(attribute.setName).Text("\", ")
+            .BeginString().Cell(attribute.column).EndString();
     };
-
     putOrClear({kGivenName, "givenName", "givenname"});
-    step().Text("objUser.Put \"sn\", ").BeginString().Value(cell(kSurname)).EndString().EndLine();
+    block.Line().Text(step).Text("objUser.Put \"sn\", ").BeginString().Cell(kSurname).EndString();
     putOrClear({kTitle, "title", "title"});
     putOrClear({kDepartment, "Department", "department"});
     putOrClear({kTelephone, "telephoneNumber", "TelephoneNumber"});
     putOrClear({kMobile, "mobile", "mobile"});
     putOrClear({kFax, "facsimileTelephoneNumber", "facsimileTelephoneNumber"});
-    step().Text("objUser.SetInfo").EndLine();
+    block.Line().Text(step).Text("objUser.SetInfo");
     // The name is given as the list holds it, so it can be found there.
     if (continues)
-        script.Text("EndUser ").Text(std::to_string(line)).Text(", ").BeginString().Value(cell(kDistinguishedName))
-            .EndString().EndLine();
-    script.EndLine();
+        block.Line().Text("EndUser ").ListLine().Text(", ").BeginString().Cell(kDistinguishedName).EndString();
+    block.Line();
+    return block;
 }
 
 // What the style puts before its first user.
@@ -177,6 +176,7 @@ ScriptSummary WriteUpdateScript(const UserTable& table, rtl::TextWriter& writer,
 {
     ScriptSummary summary;
     ScriptBuilder script(writer, table.Encoding());
+    UserLines userLines = style == ScriptStyle::kOnlyChanges ? ChangesScriptUserLine() : UserBlock(style);
     script.Text("Const ADS_PROPERTY_CLEAR = 1").EndLine();
     WriteHead(script, style);
     for (int row = 1; row < table.RowCount(); ++row) {
@@ -190,10 +190,7 @@ ScriptSummary WriteUpdateScript(const UserTable& table, rtl::TextWriter& writer,
         if (cells[kDistinguishedName].empty()) summary.linesWithoutDn.push_back(line);
         if (cells[kSurname].empty()) summary.linesWithoutName.push_back(line);
         FindValuesTooLong(cells, line, table.Encoding(), summary.valuesTooLong);
-        if (style == ScriptStyle::kOnlyChanges)
-            WriteChangesScriptUser(script, cells, line);
-        else
-            WriteUserBlock(script, cells, line, style);
+        userLines.Write(script, cells, line);
     }
     WriteTail(script, style);
     return summary;
