@@ -1,6 +1,6 @@
 #include "apptools/next_field.h"
 
-#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace apptools {
@@ -10,13 +10,6 @@ namespace {
 bool IsBlank(char c)
 {
     return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
 }
 
 // The length of a quoted field's raw text after its opening quote: up to and
@@ -32,19 +25,24 @@ std::size_t QuotedFieldLength(std::string_view rest)
 
 std::string_view NextField(std::string_view& rest, char separator)
 {
-    std::string_view text = rest;
-    std::size_t cut = 0;  // length of the field's raw text; one more character is skipped after it
-    if (!text.empty() && text.front() == '"') {
-        text.remove_prefix(1);
-        cut = QuotedFieldLength(text);
-    } else {
-        cut = std::min(text.find(separator), text.size());
+    // Over pointers: a table of many thousand rows is cut field by field
+    // each time it is read.
+    const char* begin = rest.data();
+    const char* const end = begin + rest.size();
+    const char* cut = end;  // the end of the field's raw text; one more character is skipped after it
+    if (begin != end && *begin == '"') {
+        ++begin;
+        cut = begin + QuotedFieldLength({begin, static_cast<std::size_t>(end - begin)});
+    } else if (begin != end) {
+        if (const void* found = std::memchr(begin, separator, static_cast<std::size_t>(end - begin)))
+            cut = static_cast<const char*>(found);
     }
-
-    std::string_view field = TrimBlanks(text.substr(0, cut));
-    if (!field.empty() && field.back() == '"') field.remove_suffix(1);
-    rest = text.substr(std::min(cut + 1, text.size()));
-    return field;
+    const char* const next = cut == end ? end : cut + 1;
+    while (begin != cut && IsBlank(*begin)) ++begin;
+    while (cut != begin && IsBlank(cut[-1])) --cut;
+    if (cut != begin && cut[-1] == '"') --cut;
+    rest = {next, static_cast<std::size_t>(end - next)};
+    return {begin, static_cast<std::size_t>(cut - begin)};
 }
 
 void NextField(std::string& line, char separator, std::string& field)
