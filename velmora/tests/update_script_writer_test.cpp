@@ -9,6 +9,7 @@
 
 #include "rtl/text_encoding.h"
 #include "rtl/text_reader.h"
+#include "rtl/text_writer.h"
 #include "test_support/files.h"
 
 namespace {
@@ -279,6 +280,42 @@ TEST_F(UpdateScriptWriter, OnlyTheWindowsScriptTakesABlankRowForAUser)
     table_.SetCell(7, 1, "nur eine Bemerkung");
     EXPECT_TRUE(velmora::HasUsers(table_, velmora::ScriptStyle::kContinueOnError));
     EXPECT_TRUE(velmora::HasUsers(table_, velmora::ScriptStyle::kOnlyChanges));
+}
+
+// Most users are written from compiled runs, one copy per cell; a user with
+// a quote in any cell (even the remark, which no script holds) goes piece by
+// piece. Both ways must give the same bytes, in every style and encoding:
+// empty and filled cells, slashes in the name, umlauts and list lines of
+// several digits.
+TEST(UpdateScriptWriterWays, AUserWrittenPieceByPieceGetsTheSameLinesAsACompiledOne)
+{
+    const auto script = [](rtl::TextEncoding encoding, std::string_view remark, velmora::ScriptStyle style) {
+        const bool utf8 = encoding == rtl::TextEncoding::kUtf8;
+        const std::string mueller = utf8 ? "M\xc3\xbcller" : "M\xfcller";
+        std::string list = "Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN\n";
+        for (int user = 0; user < 12; ++user) {
+            const bool full = user % 2 == 0;
+            list += mueller + ";" + (full ? "Hans" : "") + ";" + (full ? "Dr." : "") + ";IT/Support;" +
+                    (full ? "+49 30 1" : "") + ";;" + (user % 3 == 0 ? "+49 30 9" : "") + ";" + std::string(remark) +
+                    ";CN=" + mueller + " " + std::to_string(user) + ",OU=IT/Support,OU=a\\/b,DC=firma,DC=de\n";
+        }
+        velmora::UserTable table;
+        table.TakeLines({list, encoding});
+        std::string written;
+        rtl::TextWriter writer(written);
+        velmora::WriteUpdateScript(table, writer, style);
+        writer.Close();
+        return written;
+    };
+    for (const rtl::TextEncoding encoding : {rtl::TextEncoding::kAnsi, rtl::TextEncoding::kUtf8})
+        for (const velmora::ScriptStyle style : {velmora::ScriptStyle::kStopAtFirstError,
+                                                 velmora::ScriptStyle::kContinueOnError,
+                                                 velmora::ScriptStyle::kOnlyChanges}) {
+            const std::string compiled = script(encoding, "", style);
+            EXPECT_NE(compiled.find("M\xfcller 11,OU=IT\\/Support,OU=a\\/b"), std::string::npos) << compiled;
+            EXPECT_EQ(script(encoding, "sagt \"ja\"", style), compiled)
+                << "encoding " << static_cast<int>(encoding) << ", style " << static_cast<int>(style);
+        }
 }
 
 }  // namespace
