@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 namespace {
@@ -34,6 +35,21 @@ TEST(CheckUtf8, TellsWhereTheValidTextEndsAndWhetherItWentBeyondAscii)
         EXPECT_EQ(check.validUpTo, test.validUpTo) << testing::PrintToString(test.text);
         EXPECT_EQ(check.beyondAscii, test.beyondAscii) << testing::PrintToString(test.text);
         EXPECT_EQ(check.Valid(test.text), test.validUpTo == test.text.size());
+    }
+}
+
+// Read eight bytes at a time, the last eight again when fewer are left: a
+// byte beyond ASCII is found wherever it stands, in a block or in the rest.
+TEST(AsciiPrefix, StopsAtTheFirstByteBeyondAscii)
+{
+    const std::string ascii = "abcdefghijklmnopqrstuvw";
+    for (std::size_t size = 0; size <= ascii.size(); ++size) {
+        EXPECT_EQ(rtl::unicode::AsciiPrefix(std::string_view(ascii).substr(0, size)), size);
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string text = ascii.substr(0, size);
+            text[at] = '\xfc';
+            EXPECT_EQ(rtl::unicode::AsciiPrefix(text), at) << "size " << size << ", beyond ASCII at " << at;
+        }
     }
 }
 

@@ -44,10 +44,18 @@ inline Utf8Char DecodeUtf8(std::string_view text)
 inline std::size_t AsciiPrefix(std::string_view text)
 {
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    constexpr std::size_t kBlock = sizeof(std::uint64_t);
+    std::uint64_t block;
     std::size_t i = 0;
-    for (std::uint64_t block; i + sizeof block <= text.size(); i += sizeof block) {
-        std::memcpy(&block, text.data() + i, sizeof block);
+    for (; i + kBlock <= text.size(); i += kBlock) {
+        std::memcpy(&block, text.data() + i, kBlock);
         if (block & kHighBits) break;
+    }
+    // Fewer than eight bytes left after ASCII blocks: the text's last eight
+    // bytes, read again in part, tell at once whether the rest is ASCII.
+    if (i + kBlock > text.size() && text.size() >= kBlock) {
+        std::memcpy(&block, text.data() + text.size() - kBlock, kBlock);
+        if (!(block & kHighBits)) return text.size();
     }
     while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
     return i;
