@@ -32,7 +32,7 @@ TextWriter::~TextWriter() = default;
 void TextWriter::WriteLine(std::string_view text)
 {
     Write(text);
-    Write("\r\n");
+    Write(kLineEnd);
 }
 
 void TextWriter::WriteThroughFlush(std::string_view bytes)

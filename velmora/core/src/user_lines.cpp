@@ -3,6 +3,8 @@
 #include <charconv>
 #include <utility>
 
+#include "rtl/text_writer.h"
+
 namespace velmora {
 
 namespace {
@@ -139,7 +141,7 @@ const std::vector<UserLines::Step>& UserLines::Compiled(EmptyCells empty, const 
                 break;
             }
         }
-        runs_ += "\r\n";
+        runs_ += rtl::TextWriter::kLineEnd;
     }
     endRun(Kind::kText, 0);
     compiled_.push_back(std::move(steps));

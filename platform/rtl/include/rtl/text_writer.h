@@ -38,6 +38,9 @@ public:
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
 
+    // What ends every line.
+    static constexpr std::string_view kLineEnd = "\r\n";
+
     void WriteLine(std::string_view text);
     // Writes bytes as they are, without a line end: a line written in pieces.
     // Inline, as scripts are written in many small pieces.
