@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "rtl/system.h"
 
@@ -14,7 +13,6 @@ namespace {
 using Length = std::uint32_t;
 constexpr std::size_t kHeaderSize = sizeof(Length) * kUserTableColumns;
 constexpr std::size_t kChunkSize = std::size_t{4} << 20;
-constexpr std::size_t kLargePageSize = std::size_t{2} << 20;
 
 std::size_t PackedSize(RowStore::PackedRow row)
 {
@@ -28,16 +26,7 @@ std::size_t PackedSize(RowStore::PackedRow row)
 
 char* NewChunk(std::size_t size)
 {
-#ifdef _WIN32
-    // The C run-time of Windows has no aligned_alloc, and no large pages.
-    void* chunk = std::malloc(size);
-#else
-    // Aligned to large pages, so that all of the chunk can have them.
-    void* chunk = std::aligned_alloc(kLargePageSize, size);
-#endif
-    if (!chunk) throw std::bad_alloc();
-    rtl::PreferLargePages(chunk, size);
-    return static_cast<char*>(chunk);
+    return static_cast<char*>(rtl::AllocateForLargePages(size));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 
 #include "../native_path.h"
 
@@ -22,17 +23,30 @@ std::string EnvironmentVariable(const std::string& name)
     return value ? value : "";
 }
 
+namespace {
+// The transparent huge pages of x86-64 Linux.
+constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+}  // namespace
+
 void PreferLargePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t size)
 {
 #ifdef MADV_HUGEPAGE
-    // The transparent huge pages of x86-64 Linux.
-    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
     const auto begin = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
     const std::uintptr_t last = (begin + size) & ~(kLargePage - 1);
     // Only advice: where the system declines, the memory stays as it was.
     if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 #endif
+}
+
+void* AllocateForLargePages(std::size_t size)
+{
+    // aligned_alloc takes whole multiples of the alignment.
+    const std::size_t wholePages = (size + kLargePage - 1) / kLargePage * kLargePage;
+    void* block = std::aligned_alloc(kLargePage, wholePages);
+    if (!block) throw std::bad_alloc();
+    PreferLargePages(block, wholePages);
+    return block;
 }
 
 }  // namespace rtl
