@@ -70,14 +70,37 @@ provision() {
     mv "$credentials.new" "$credentials"
 }
 
+# The server of this machine's LDAP port, started by whichever build tree:
+# the pid file it was started with is recorded beside the lock, so a run
+# finds a server that a killed run left behind.
+lock=/run/lock/standort-verzeichnis-$port.lock
+record=/run/lock/standort-verzeichnis-$port.server
+
 stop_server() {
-    local pid
-    pid=$(cat "$live/run/samba.pid" 2>/dev/null) || return 0
-    if kill "$pid" 2>/dev/null; then
+    local pid_file pid
+    pid_file=$(cat "$record" 2>/dev/null) || return 0
+    pid=$(cat "$pid_file" 2>/dev/null) || pid=
+    # Only a Samba: a pid of a server long gone may name another process now.
+    if [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = samba ] && kill "$pid" 2>/dev/null; then
         for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
         kill -9 "$pid" 2>/dev/null || true
     fi
-    rm -f "$live/run/samba.pid"
+    rm -f "$pid_file" "$record"
+}
+
+# The processes other than this one that hold the lock open. No pipeline:
+# its parts would hold the lock too.
+lock_holders() {
+    local fd pid
+    local -A named=()
+    for fd in /proc/[0-9]*/fd/*; do
+        [ "$(readlink "$fd" 2>/dev/null)" = "$lock" ] || continue
+        pid=${fd#/proc/}
+        pid=${pid%%/*}
+        [ "$pid" != $$ ] && [ -z "${named[$pid]:-}" ] || continue
+        named[$pid]=1
+        printf '%s (%s)\n' "$pid" "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+    done
 }
 
 answers() {
@@ -86,8 +109,14 @@ answers() {
 }
 
 # One server on the machine's LDAP port at a time, across build trees too.
-exec 8>/run/lock/standort-verzeichnis-$port.lock
-flock 8
+# Only this script holds the lock (descriptor 8): neither the server nor
+# COMMAND inherits it, so a run killed outright releases it at once.
+exec 8>"$lock"
+if ! flock -w 60 8; then
+    log "the lock $lock is still held after 60 s, by:"
+    lock_holders >&2
+    exit 1
+fi
 
 [ -f "$credentials" ] || provision
 { read -r admin_password; read -r service_password; } <"$credentials"
@@ -99,7 +128,8 @@ cp -a "$saved" "$live"
 (umask 077; printf '%s' "$admin_password" >"$state/admin-password")
 
 trap stop_server EXIT
-samba -D -M single -s "$live/etc/smb.conf"
+printf '%s\n' "$live/run/samba.pid" >"$record"
+samba -D -M single -s "$live/etc/smb.conf" 8>&-
 for _ in $(seq 150); do answers && break; sleep 0.1; done
 answers || { log "the server does not answer on 127.0.0.1:$port"; tail -20 "$live/log/samba.log" >&2; exit 1; }
 
@@ -109,4 +139,4 @@ export STANDORT_VERZEICHNIS_ADMIN="Administrator@$realm"
 export STANDORT_VERZEICHNIS_ADMIN_KENNWORT=$admin_password
 export STANDORT_VERZEICHNIS_DIENST="velmora-dienst@$realm"
 export STANDORT_VERZEICHNIS_DIENST_KENNWORT=$service_password
-"$@"
+"$@" 8>&-

@@ -2,13 +2,44 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "rtl/wide_text.h"
+#include "test_support/files.h"
 
 namespace test_support {
 
-std::wstring HostPath(const std::string& path)
+namespace {
+
+// Asks `done` every 50 ms for up to 30 s (a busy machine); says whether it came.
+template <typename Done>
+bool WaitFor(Done done)
+{
+    for (int attempt = 0; attempt < 600; ++attempt) {
+        if (done()) return true;
+        Sleep(50);
+    }
+    return done();
+}
+
+void StartOnHost(const std::string& program, const std::string& argument)
+{
+    std::wstring startLine =
+        L"start.exe /unix " + rtl::Utf8ToWide(program) + L" \"" + rtl::Utf8ToWide(argument) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, startLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                        &startup, &process))
+        throw std::runtime_error("cannot start a host program");
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+}  // namespace
+
+std::string HostPath(const std::string& path)
 {
     using ToUnix = char*(CDECL*)(LPCWSTR);
     const auto toUnix = reinterpret_cast<ToUnix>(
@@ -16,29 +47,31 @@ std::wstring HostPath(const std::string& path)
     if (!toUnix) throw std::runtime_error("not running under Wine");
     char* unixPath = toUnix(rtl::Utf8ToWide(path).c_str());
     if (!unixPath) throw std::runtime_error("no host path for " + path);
-    const std::wstring result = rtl::Utf8ToWide(unixPath);
+    std::string result = unixPath;
     HeapFree(GetProcessHeap(), 0, unixPath);
     return result;
 }
 
-void RunOnHost(const std::wstring& commandLine)
+std::string ShellWord(const std::string& text)
 {
-    std::wstring startLine = L"start.exe /wait /unix " + commandLine;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, startLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                        &startup, &process))
-        throw std::runtime_error("cannot start a host program");
-    WaitForSingleObject(process.hProcess, 60'000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    std::string word = "'";
+    for (const char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
 }
 
-bool WaitFor(const std::function<bool()>& done)
+int RunOnHost(const std::string& command)
 {
-    for (int attempt = 0; attempt < 600 && !done(); ++attempt) Sleep(50);
-    return done();
+    // The status is written under another name and renamed, so it is whole
+    // once it can be seen.
+    const TempDir run;
+    const std::string status = HostPath(run.Path("status"));
+    WriteBytes(run.Path("run.sh"), command + "\necho $? >" + ShellWord(status + ".new") + " && mv " +
+                                       ShellWord(status + ".new") + " " + ShellWord(status) + "\n");
+    StartOnHost("/bin/sh", HostPath(run.Path("run.sh")));
+    const std::filesystem::path statusFile = FsPath(run.Path("status"));
+    if (!WaitFor([&] { return std::filesystem::exists(statusFile); }))
+        throw std::runtime_error("the host command did not end within 30 s: " + command);
+    return std::stoi(ReadBytes(run.Path("status")));
 }
 
 }  // namespace test_support

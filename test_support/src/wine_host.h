@@ -2,20 +2,20 @@
 // Host programs started from a Windows test under Wine, for what only the
 // host can do (file attributes, mounts).
 
-#include <functional>
 #include <string>
 
 namespace test_support {
 
-// The host's path of a Windows path.
-std::wstring HostPath(const std::string& path);
+// The host's path (UTF-8) of a Windows path.
+std::string HostPath(const std::string& path);
 
-// Runs `commandLine` (a host program and its arguments) on the host.
-void RunOnHost(const std::wstring& commandLine);
+// `text` as one word for the host's shell, whatever it holds.
+std::string ShellWord(const std::string& text);
 
-// start /wait does not always wait for a host program, so callers wait for
-// its effect: asks `done` every 50 ms for up to 30 s (a busy machine), and
-// says whether it came; the caller fails with what it waited for.
-bool WaitFor(const std::function<bool()>& done);
+// Runs `command` (a line for the host's /bin/sh) on the host, waits until it
+// has ended and gives its exit status. start.exe does not wait for a host
+// program, so the command leaves its status in a file of its own, outside
+// every folder a test works in. Throws when it does not end within 30 s.
+int RunOnHost(const std::string& command);
 
 }  // namespace test_support
