@@ -85,6 +85,44 @@ TEST_F(Converter, EitherSwitchAnywhereWithTheOtherOrAloneWritesTheScriptThatChan
     }
 }
 
+// The PowerShell script wins over both other switches, wherever they stand.
+TEST_F(Converter, ThePowerShellSwitchAnywhereWritesThePowerShellScript)
+{
+    WriteBytes(list_, "Name;Vorname\r\nA;a\r\n\r\nB;b\r\n");
+    const std::string script = dir_.Path("velmora.ps1");
+    const std::vector<std::string> placements[] = {{"--powershell", list_, script},
+                                                   {list_, script, "--powershell", "--nur-aenderungen"},
+                                                   {"--nur-aenderungen", "--weiter-bei-fehlern", list_, "--powershell",
+                                                    script}};
+    for (const std::vector<std::string>& parameters : placements) {
+        std::filesystem::remove(test_support::FsPath(script));
+        const velmora::ConverterResult result = Run(parameters);
+        EXPECT_EQ(result.exitCode, 0) << result.error;
+        EXPECT_EQ(result.output, "Skript geschrieben: " + script + " (2 Benutzer)\n");
+        EXPECT_EQ(result.error, "Zeile 3: leer, übersprungen\nZeile 2: kein DN\nZeile 4: kein DN\n");
+        const std::string written = ReadBytes(script);
+        EXPECT_TRUE(written.starts_with("\xEF\xBB\xBF"));
+        EXPECT_NE(written.find("\r\n,(4, '', 'B', 'b', '', '', '', '', '')\r\n"), std::string::npos);
+    }
+}
+
+TEST_F(Converter, APowerShellScriptIsAnyPathEndingInPs1InAnyCase)
+{
+    WriteBytes(list_, "Name;Vorname\r\nA;a\r\n");
+    for (const char* name : {"a.ps1", "B.PS1", "c.Ps1", ".ps1"}) {
+        const velmora::ConverterResult result = Run({"--powershell", list_, dir_.Path(name)});
+        EXPECT_EQ(result.exitCode, 0) << name << ": " << result.error;
+        EXPECT_TRUE(std::filesystem::exists(test_support::FsPath(dir_.Path(name)))) << name;
+    }
+    for (const char* name : {"a.ps1.txt", "ps1", "a.ps", "a.psl"}) {
+        const std::string path = dir_.Path(name);
+        const velmora::ConverterResult result = Run({"--powershell", list_, path});
+        EXPECT_EQ(result.exitCode, 2) << name;
+        EXPECT_EQ(result.error, "Das PowerShell-Skript muss auf .ps1 enden: " + path + "\n");
+        EXPECT_FALSE(std::filesystem::exists(test_support::FsPath(path))) << name;
+    }
+}
+
 // Blank rows (nine empty cells: an empty line, a last extra line end) are
 // no users of the script that changes only what differs: left out, named
 // before the rows without a distinguished name, not counted; the window's
@@ -220,15 +258,16 @@ TEST_F(Converter, UsageTextOnRequest)
 {
     const velmora::ConverterResult help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.output.starts_with(
-        "Aufruf: velmora-cli [--weiter-bei-fehlern | --nur-aenderungen] [BENUTZERLISTE [SKRIPT]]"))
+    EXPECT_TRUE(help.output.starts_with("Aufruf: velmora-cli [--weiter-bei-fehlern | --nur-aenderungen | --powershell]\n"
+                                        "                    [BENUTZERLISTE [SKRIPT]]\n"))
         << help.output;
     EXPECT_NE(help.output.find("\n  --weiter-bei-fehlern  "), std::string::npos) << help.output;
     EXPECT_NE(help.output.find("\n  --nur-aenderungen     "), std::string::npos) << help.output;
-    EXPECT_NE(help.output.find("Programmfensters: d:\\transfer\\benutzer.csv und d:\\transfer\\velmora.vbs.\n"),
+    EXPECT_NE(help.output.find("\n  --powershell          "), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("Programmfensters: d:\\transfer\\benutzer.csv und d:\\transfer\\velmora.vbs (mit\n"
+                               "--powershell: d:\\transfer\\velmora.ps1).\n"),
               std::string::npos)
         << help.output;
-
 }
 
 #ifndef _WIN32
@@ -244,6 +283,13 @@ TEST_F(Converter, UsesTheWindowsDefaultPathsForWhatIsOmitted)
     EXPECT_EQ(result.exitCode, 0) << result.error;
     EXPECT_EQ(result.output, "Skript geschrieben: d:\\transfer\\velmora.vbs (1 Benutzer)\n");
     EXPECT_TRUE(std::filesystem::exists(test_support::FsPath(dir_.Path("d:/transfer/velmora.vbs"))));
+
+    // The PowerShell script goes beside it.
+    std::filesystem::current_path(test_support::FsPath(dir_.Root()));
+    const velmora::ConverterResult powerShell = Run({"--powershell"});
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(powerShell.output, "Skript geschrieben: d:\\transfer\\velmora.ps1 (1 Benutzer)\n");
+    EXPECT_TRUE(std::filesystem::exists(test_support::FsPath(dir_.Path("d:/transfer/velmora.ps1"))));
 }
 #endif
 
@@ -349,7 +395,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"OnlyChangesHeaderOnly", "Name;Vorname\r\n", ScriptBefore::kEarlier,
                     {"--nur-aenderungen", "{list}", "{script}"}, 1, kNoUsers},
         RefusalCase{"OnlyChangesBlankRowsOnly", "Name;Vorname\r\n\r\n;;;\r\n  \r\n", ScriptBefore::kEarlier,
-                    {"--nur-aenderungen", "{list}", "{script}"}, 1, kNoUsers}),
+                    {"--nur-aenderungen", "{list}", "{script}"}, 1, kNoUsers},
+        RefusalCase{"PowerShellIntoAVbs", kUsers, ScriptBefore::kEarlier, {"--powershell", "{list}", "{script}"}, 2,
+                    "Das PowerShell-Skript muss auf .ps1 enden: {script}\n"},
+        RefusalCase{"PowerShellIntoAVbsMissingList", std::nullopt, ScriptBefore::kNone,
+                    {"{list}", "{script}", "--powershell"}, 2, "Das PowerShell-Skript muss auf .ps1 enden: {script}\n"},
+        RefusalCase{"PowerShellBlankRowsOnly", "Name;Vorname\r\n\r\n;;;\r\n", ScriptBefore::kNone,
+                    {"--powershell", "{list}", "{list}.ps1"}, 1, kNoUsers}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // A file that cannot be read or written: exit 1, and the message says why

@@ -1,5 +1,6 @@
 #include "velmora/cli/converter.h"
 
+#include <cctype>
 #include <new>
 #include <optional>
 #include <string>
@@ -23,12 +24,14 @@ namespace {
 
 // The default paths are the window's own, named once in default_paths.h.
 const std::string kUsage = std::string(
-    "Aufruf: velmora-cli [--weiter-bei-fehlern | --nur-aenderungen] [BENUTZERLISTE [SKRIPT]]\n"
+    "Aufruf: velmora-cli [--weiter-bei-fehlern | --nur-aenderungen | --powershell]\n"
+    "                    [BENUTZERLISTE [SKRIPT]]\n"
     "\n"
     "Liest die Benutzerliste (Semikolon-getrennt, erste Zeile mit den\n"
     "Spaltenüberschriften) und schreibt daraus das VBScript, das die Benutzer\n"
     "im Active Directory aktualisiert. Ohne Angabe gelten die Pfade des\n"
-    "Programmfensters: ") + kDefaultUserListPath + " und " + kDefaultScriptPath + ".\n"
+    "Programmfensters: ") + kDefaultUserListPath + " und " + kDefaultScriptPath + " (mit\n"
+    "--powershell: " + kDefaultPowerShellScriptPath + ").\n"
     "\n"
     "  --weiter-bei-fehlern  Für geplante Aufgaben: das Skript ändert an einem\n"
     "                        Benutzer, der sich nicht aktualisieren lässt, nichts,\n"
@@ -51,6 +54,13 @@ const std::string kUsage = std::string(
     "                        Skript fest (SKRIPTNAME-vorher-JJJJMMTT-hhmmss.csv);\n"
     "                        velmora-cli --nur-aenderungen auf diese Liste\n"
     "                        schreibt das Skript, das sie zurücksetzt.\n"
+    "  --powershell          Wie --nur-aenderungen, aber als PowerShell-Skript\n"
+    "                        (SKRIPT endet auf .ps1), für Rechner ohne VBScript.\n"
+    "                        Es ändert einen Wert nur, wenn das Verzeichnis noch\n"
+    "                        den gelesenen Wert hält. Gilt vor den beiden anderen.\n"
+    "                        powershell.exe -NoProfile -ExecutionPolicy Bypass\n"
+    "                        -File SKRIPT [-Server NAME] [-Credential KONTO]\n"
+    "                        [-WhatIf]; -WhatIf liest und meldet nur.\n"
     "  --help                zeigt diesen Text, auch zwischen anderen Angaben.\n"
     "\n"
     "Die Fehlerausgabe nennt die Zeilen der Liste, an denen die Aktualisierung\n"
@@ -69,7 +79,7 @@ const std::string kUsage = std::string(
     "  1  Fehler beim Lesen der Benutzerliste oder beim Schreiben des Skripts,\n"
     "     oder die Benutzerliste enthält keine Benutzer\n"
     "  2  Benutzerliste nicht gefunden, Skript und Benutzerliste sind dieselbe\n"
-    "     Datei, oder falscher Aufruf\n";
+    "     Datei, ein PowerShell-Skript ohne .ps1, oder falscher Aufruf\n";
 
 ConverterResult Failure(int exitCode, const std::string& message)
 {
@@ -130,6 +140,16 @@ std::string RowsReport(const ScriptSummary& summary)
     return blank.Text() + withoutDn.Text() + withoutName.Text() + tooLong.Text();
 }
 
+bool EndsWithPs1(std::string_view path)
+{
+    constexpr std::string_view kExtension = ".ps1";
+    if (path.size() < kExtension.size()) return false;
+    const std::string_view end = path.substr(path.size() - kExtension.size());
+    for (std::size_t i = 0; i < end.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(end[i])) != kExtension[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 ConverterResult RunConverter(const rtl::CommandLine& commandLine)
@@ -142,11 +162,14 @@ ConverterResult RunConverter(const rtl::CommandLine& commandLine)
     bool badUsage = false;
     for (int i = 1; i <= count; ++i) {
         std::string parameter = commandLine.At(i);
-        // The script that changes only what differs carries on past errors too.
-        if (parameter == "--nur-aenderungen")
-            style = ScriptStyle::kOnlyChanges;
-        else if (parameter == "--weiter-bei-fehlern") {
-            if (style != ScriptStyle::kOnlyChanges) style = ScriptStyle::kContinueOnError;
+        // The script that changes only what differs carries on past errors
+        // too, and the PowerShell script does both.
+        if (parameter == "--powershell")
+            style = ScriptStyle::kPowerShell;
+        else if (parameter == "--nur-aenderungen") {
+            if (style != ScriptStyle::kPowerShell) style = ScriptStyle::kOnlyChanges;
+        } else if (parameter == "--weiter-bei-fehlern") {
+            if (style == ScriptStyle::kStopAtFirstError) style = ScriptStyle::kContinueOnError;
         } else if (parameter.starts_with("-"))
             badUsage = true;
         else
@@ -155,7 +178,12 @@ ConverterResult RunConverter(const rtl::CommandLine& commandLine)
     if (badUsage || paths.size() > 2) return {exit_code::kNotStarted, {}, kUsage};
 
     const std::string userList = paths.size() >= 1 ? paths[0] : kDefaultUserListPath;
-    const std::string script = paths.size() >= 2 ? paths[1] : kDefaultScriptPath;
+    const bool powerShell = style == ScriptStyle::kPowerShell;
+    const std::string script =
+        paths.size() >= 2 ? paths[1] : powerShell ? kDefaultPowerShellScriptPath : kDefaultScriptPath;
+    // PowerShell runs a script file only by that extension.
+    if (powerShell && !EndsWithPs1(script))
+        return Failure(exit_code::kNotStarted, "Das PowerShell-Skript muss auf .ps1 enden: " + script);
     if (!rtl::FileExists(userList))
         return Failure(exit_code::kNotStarted, "Benutzerliste nicht gefunden: " + userList);
     if (const std::optional<rtl::Error> refusal = ScriptOverUserList(script, {rtl::IdentityOf(userList)}))

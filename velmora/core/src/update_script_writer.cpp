@@ -6,10 +6,12 @@
 
 #include "changes_script.h"
 #include "failure_report_script.h"
+#include "powershell_script.h"
 #include "rtl/error.h"
 #include "rtl/text_writer.h"
 #include "script_builder.h"
 #include "script_columns.h"
+#include "script_users.h"
 #include "user_lines.h"
 
 namespace velmora {
@@ -57,20 +59,6 @@ constexpr std::string_view kContinueOnErrorUsersStart[] = {
 constexpr std::string_view kContinueOnErrorTail[] = {
     "WScript.Echo \"Fertig: \" & updatedUsers & \" Benutzer aktualisiert, \" & failedUsers & \" mit Fehlern.\"",
 };
-
-bool IsBlank(const UserTable::RowCells& cells)
-{
-    for (const std::string_view cell : cells)
-        if (!cell.empty()) return false;
-    return true;
-}
-
-// Whether the style leaves the row out of the script: every style but the
-// window's leaves out a blank row, which would bind nothing and fail.
-bool LeftOut(const UserTable::RowCells& cells, ScriptStyle style)
-{
-    return style != ScriptStyle::kStopAtFirstError && IsBlank(cells);
-}
 
 void WriteLines(ScriptBuilder& script, std::span<const std::string_view> lines)
 {
@@ -120,6 +108,7 @@ void WriteHead(ScriptBuilder& script, ScriptStyle style)
 {
     switch (style) {
     case ScriptStyle::kStopAtFirstError:
+    case ScriptStyle::kPowerShell:
         return;
     case ScriptStyle::kContinueOnError:
         WriteLines(script, kContinueOnErrorHead);
@@ -138,6 +127,7 @@ void WriteTail(ScriptBuilder& script, ScriptStyle style)
 {
     switch (style) {
     case ScriptStyle::kStopAtFirstError:
+    case ScriptStyle::kPowerShell:
         return;
     case ScriptStyle::kContinueOnError:
         WriteLines(script, kContinueOnErrorTail);
@@ -174,24 +164,13 @@ ScriptSummary WriteUpdateScript(const UserTable& table, const std::string& scrip
 
 ScriptSummary WriteUpdateScript(const UserTable& table, rtl::TextWriter& writer, ScriptStyle style)
 {
-    ScriptSummary summary;
+    if (style == ScriptStyle::kPowerShell) return WritePowerShellScript(table, writer);
     ScriptBuilder script(writer, table.Encoding());
     UserLines userLines = style == ScriptStyle::kOnlyChanges ? ChangesScriptUserLine() : UserBlock(style);
     script.Text("Const ADS_PROPERTY_CLEAR = 1").EndLine();
     WriteHead(script, style);
-    for (int row = 1; row < table.RowCount(); ++row) {
-        const UserTable::RowCells cells = table.Row(row);
-        if (LeftOut(cells, style)) {
-            summary.blankLinesLeftOut.push_back(ListLine(row));
-            continue;
-        }
-        ++summary.users;
-        const int line = ListLine(row);
-        if (cells[kDistinguishedName].empty()) summary.linesWithoutDn.push_back(line);
-        if (cells[kSurname].empty()) summary.linesWithoutName.push_back(line);
-        FindValuesTooLong(cells, line, table.Encoding(), summary.valuesTooLong);
-        userLines.Write(script, cells, line);
-    }
+    ScriptSummary summary =
+        WriteUsers(table, style, [&](const RowCells& cells, int line) { userLines.Write(script, cells, line); });
     WriteTail(script, style);
     return summary;
 }

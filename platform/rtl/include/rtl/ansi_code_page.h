@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -38,6 +39,9 @@ private:
     std::array<Bytes, kDirect> direct_{};
     std::unordered_map<char32_t, Bytes> others_;
 };
+
+// `text`, in the code page above, as UTF-8.
+std::string AnsiToUtf8(std::string_view text);
 
 namespace detail {
 // Asks the platform; a size of 0 when the code page lacks the character.

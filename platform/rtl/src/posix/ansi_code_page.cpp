@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "rtl/unicode.h"
+
 namespace rtl::detail {
 
 namespace {
@@ -34,3 +36,18 @@ AnsiEncoder::Bytes EncodeInAnsiCodePage(char32_t codePoint)
 }
 
 }  // namespace rtl::detail
+
+namespace rtl {
+
+std::string AnsiToUtf8(std::string_view text)
+{
+    std::string utf8;
+    utf8.reserve(text.size() + text.size() / 8);
+    for (const char byte : text) {
+        const auto value = static_cast<unsigned char>(byte);
+        unicode::AppendUtf8(utf8, value >= 0x80 && value < 0xA0 ? detail::kHighControls[value - 0x80] : value);
+    }
+    return utf8;
+}
+
+}  // namespace rtl

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "rtl/unicode.h"
+#include "rtl/wide_text.h"
 
 namespace rtl::detail {
 
@@ -26,3 +27,12 @@ AnsiEncoder::Bytes EncodeInAnsiCodePage(char32_t codePoint)
 }
 
 }  // namespace rtl::detail
+
+namespace rtl {
+
+std::string AnsiToUtf8(std::string_view text)
+{
+    return WideToUtf8(AnsiToWide(text));
+}
+
+}  // namespace rtl

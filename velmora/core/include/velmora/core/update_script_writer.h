@@ -28,6 +28,10 @@ enum class ScriptStyle {
     // A row whose nine cells are all empty (a blank line of the list) is no
     // user and is left out.
     kOnlyChanges,
+    // For unattended runs where VBScript is off: the same in PowerShell,
+    // through LDAP itself, so that each change is made only over the value
+    // that was read; -WhatIf only reports. Blank rows are left out.
+    kPowerShell,
 };
 
 // What the writer met in the table on its way, so that nobody has to read
@@ -44,7 +48,7 @@ struct ScriptSummary {
 // True when the script of `style` for `table` holds at least one user block.
 bool HasUsers(const UserTable& table, ScriptStyle style);
 
-// Writes the VBScript that updates every user of `table` (rows 1 to the
+// Writes the script (the VBScript, or kPowerShell's PowerShell) that updates every user of `table` (rows 1 to the
 // last; row 0 is the header) in Active Directory: it binds the user object by
 // the distinguished name in column 8, echoes given name and surname, sets or
 // clears seven attributes and commits them (kOnlyChanges: reads them and

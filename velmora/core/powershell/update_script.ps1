@@ -1,0 +1,7 @@
+# Aktualisiert die Benutzer der Liste im Active Directory.
+[CmdletBinding(SupportsShouldProcess)]
+param()
+
+$Benutzer = @(
+# @@BENUTZER@@
+)

@@ -1,0 +1,104 @@
+#include "powershell_script.h"
+
+#include <array>
+#include <stdexcept>
+#include <string>
+
+#include "rtl/ansi_code_page.h"
+#include "rtl/unicode.h"
+#include "script_users.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kPlaceholder = "# @@BENUTZER@@";
+
+// The single quotes of PowerShell's tokenizer beyond ASCII, in UTF-8:
+// U+2018 to U+201B share their first two bytes.
+constexpr std::string_view kTypographicQuoteLead = "\xE2\x80";
+constexpr bool IsTypographicQuoteEnd(char byte)
+{
+    return byte >= '\x98' && byte <= '\x9B';
+}
+
+// The columns a data line holds after the list line, in its order.
+constexpr std::array<int, 8> kDataColumns = {kDistinguishedName, kSurname, kGivenName, kTitle,
+                                             kDepartment,        kTelephone, kMobile,  kFax};
+
+// Writes `text` line by line, each with the writer's line end.
+void WriteLines(rtl::TextWriter& writer, std::string_view text)
+{
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        writer.WriteLine(line);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+}
+
+// The fixed text before and after the placeholder line.
+struct TemplateParts {
+    std::string_view head;
+    std::string_view tail;
+};
+
+TemplateParts SplitAtPlaceholder(std::string_view text)
+{
+    const std::size_t at = text.find(std::string(kPlaceholder) + "\n");
+    // The build checks this; a template without it would drop every user.
+    if (at == std::string_view::npos || (at > 0 && text[at - 1] != '\n'))
+        throw std::logic_error("the PowerShell template lacks its placeholder line");
+    return {text.substr(0, at), text.substr(at + kPlaceholder.size() + 1)};
+}
+
+void AppendSingleQuoted(std::string& out, std::string_view value)
+{
+    out += '\'';
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        out += value[i];
+        if (value[i] == '\'') {
+            out += '\'';
+        } else if (value.substr(i).starts_with(kTypographicQuoteLead) && i + 2 < value.size() &&
+                   IsTypographicQuoteEnd(value[i + 2])) {
+            out.append(value.substr(i + 1, 2));
+            out.append(value.substr(i, 3));
+            i += 2;
+        }
+    }
+    out += '\'';
+}
+
+}  // namespace
+
+ScriptSummary WritePowerShellScript(const UserTable& table, rtl::TextWriter& writer)
+{
+    const TemplateParts parts = SplitAtPlaceholder(PowerShellTemplate());
+    writer.Write(kUtf8Mark);
+    WriteLines(writer, parts.head);
+    const bool ansiCells = table.Encoding() == rtl::TextEncoding::kAnsi;
+    std::string line;
+    std::string recoded;
+    // The script is UTF-8; most cells are ASCII, the same in every encoding.
+    const auto inUtf8 = [&](std::string_view cell) -> std::string_view {
+        if (!ansiCells || rtl::unicode::AsciiPrefix(cell) == cell.size()) return cell;
+        recoded = rtl::AnsiToUtf8(cell);
+        return recoded;
+    };
+    ScriptSummary summary = WriteUsers(table, ScriptStyle::kPowerShell, [&](const RowCells& cells, int listLine) {
+        line = ",(" + std::to_string(listLine);
+        for (const int column : kDataColumns) {
+            line += ", ";
+            AppendSingleQuoted(line, inUtf8(cells[static_cast<std::size_t>(column)]));
+        }
+        line += ")";
+        writer.WriteLine(line);
+    });
+    WriteLines(writer, parts.tail);
+    return summary;
+}
+
+}  // namespace velmora
