@@ -1,0 +1,58 @@
+#pragma once
+// The tests' own LDAP client (OpenLDAP's), to set up users before a script
+// runs and read back what it did. It only ever speaks to the loopback
+// address. Texts are UTF-8, values exactly as the server holds them.
+
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct ldap;
+
+namespace powershell_testing {
+
+// A request the server refused: its LDAP result code and its own text.
+class LdapError : public std::runtime_error {
+public:
+    LdapError(int code, const std::string& text);
+    int Code() const { return code_; }
+
+private:
+    int code_;
+};
+
+// Attribute values by attribute name, the names in lower case.
+using Attributes = std::map<std::string, std::vector<std::string>>;
+
+// One change of a modify: a value replaces the attribute's values, none
+// removes them (no error when there are none).
+struct Replacement {
+    std::string attribute;
+    std::optional<std::string> value;
+};
+
+class LdapClient {
+public:
+    // Binds with a simple bind to 127.0.0.1:`port`; throws LdapError.
+    LdapClient(unsigned port, const std::string& account, const std::string& password);
+    ~LdapClient();
+    LdapClient(const LdapClient&) = delete;
+    LdapClient& operator=(const LdapClient&) = delete;
+
+    // The named attributes of the object that are set; throws LdapError,
+    // code 32 when there is no such object.
+    Attributes Read(const std::string& dn, const std::vector<std::string>& names) const;
+    // One modify request with all changes.
+    void Replace(const std::string& dn, const std::vector<Replacement>& changes) const;
+    void Add(const std::string& dn, const Attributes& attributes) const;
+    void Delete(const std::string& dn) const;
+
+private:
+    [[noreturn]] void Fail(int code) const;
+
+    ldap* ldap_ = nullptr;
+};
+
+}  // namespace powershell_testing

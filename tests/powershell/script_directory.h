@@ -1,0 +1,53 @@
+#pragma once
+// The tests' directory server as a PowerShell test sees it: the settings the
+// server script (directory-server.sh) hands over in the environment, an
+// administrator's connection, and an organizational unit of the test's own
+// under OU=Benutzer, where the service account may change users.
+
+#include <map>
+#include <string>
+
+#include "ldap_client.h"
+#include "powershell_process.h"
+
+namespace powershell_testing {
+
+// The seven attributes a user list sets, in the order of its columns.
+inline constexpr const char* kListAttributes[7] = {"sn",     "givenname", "title", "department", "telephonenumber",
+                                                   "mobile", "facsimiletelephonenumber"};
+
+// Of the seven, those that are set, by their names in lower case.
+using UserValues = std::map<std::string, std::string>;
+
+class ScriptDirectory {
+public:
+    // Throws std::runtime_error, naming the variable, when the tests do not
+    // run under the server script.
+    ScriptDirectory();
+    ~ScriptDirectory();
+    ScriptDirectory(const ScriptDirectory&) = delete;
+    ScriptDirectory& operator=(const ScriptDirectory&) = delete;
+
+    // "127.0.0.1" with the port when it is not LDAP's own.
+    std::string Server() const;
+    const Account& Administrator() const { return administrator_; }
+    const Account& ServiceAccount() const { return serviceAccount_; }
+    const LdapClient& Client() const { return client_; }
+
+    // "CN=`name`," and this test's own unit.
+    std::string Dn(const std::string& name) const;
+    // Makes the user `dn` of this test's unit with exactly `values` of the seven.
+    void AddUser(const std::string& dn, const UserValues& values);
+    UserValues ReadUser(const std::string& dn) const;
+    // The user's uSNChanged: it grows with every change the server makes.
+    std::string ChangeNumber(const std::string& dn) const;
+
+private:
+    unsigned port_;
+    Account administrator_;
+    Account serviceAccount_;
+    LdapClient client_;
+    std::string unit_;
+};
+
+}  // namespace powershell_testing
