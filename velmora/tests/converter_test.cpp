@@ -85,6 +85,20 @@ TEST_F(Converter, EitherSwitchAnywhereWithTheOtherOrAloneWritesTheScriptThatChan
     }
 }
 
+// Nothing after a Ctrl+Z where a line begins is read; its line is named,
+// since the users after it are silently missing otherwise.
+TEST_F(Converter, NamesTheLineOfACtrlZThatEndsTheListEarly)
+{
+    WriteBytes(list_, "Name;Vorname\r\nA;a;;;;;;;CN=A\r\n\x1a" "B;b;;;;;;;CN=B\r\n");
+    const velmora::ConverterResult result = Run({list_, script_});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, "Skript geschrieben: " + script_ + " (1 Benutzer)\n");
+    EXPECT_EQ(result.error, "Zeile 3: Strg+Z beendet die Liste, was danach steht, wird nicht gelesen\n");
+
+    WriteBytes(list_, "Name;Vorname\r\nA;a;;;;;;;CN=A\r\n\x1a");
+    EXPECT_EQ(Run({list_, script_}).error, "");
+}
+
 // The PowerShell script wins over both other switches, wherever they stand.
 TEST_F(Converter, ThePowerShellSwitchAnywhereWritesThePowerShellScript)
 {
@@ -360,6 +374,8 @@ TEST_P(ConverterRefusal, ExitsWithItsCodeAndMessageAndLeavesTheScriptPathAsItWas
 
 const std::vector<std::string> kListAndScript = {"{list}", "{script}"};
 constexpr const char* kNoUsers = "Die Benutzerliste enthält keine Benutzer.\n";
+constexpr const char* kEndedAtLine = "Zeile ";
+constexpr const char* kEndedNote = ": Strg+Z beendet die Liste, was danach steht, wird nicht gelesen\n";
 constexpr const char* kUsers = "Name;Vorname\r\nA;a\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -372,10 +388,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"EmptyList", "", ScriptBefore::kEarlier, kListAndScript, 1, kNoUsers},
         RefusalCase{"OnlyCtrlZ", "\x1a", ScriptBefore::kEarlier, kListAndScript, 1, kNoUsers},
         RefusalCase{"CtrlZBeforeTheUsers", "\x1a" "A;a\r\n", ScriptBefore::kEarlier, kListAndScript, 1,
-                    kNoUsers},
+                    std::string(kEndedAtLine) + "1" + kEndedNote + kNoUsers},
         RefusalCase{"HeaderOnly", "Name;Vorname\r\n", ScriptBefore::kEarlier, kListAndScript, 1, kNoUsers},
         RefusalCase{"HeaderThenCtrlZ", "Name;Vorname\r\n\x1a\r\n", ScriptBefore::kEarlier, kListAndScript, 1,
-                    kNoUsers},
+                    std::string(kEndedAtLine) + "2" + kEndedNote + kNoUsers},
+        RefusalCase{"MixedEncodings", "Name;Vorname\r\nM\xc3\xbcller;a\r\nM\xfcller;b\r\n", ScriptBefore::kEarlier,
+                    kListAndScript, 1,
+                    "Die Datei mischt Kodierungen: Zeile 3 ist kein UTF-8, andere Zeilen sind UTF-8: {list}\n"},
         RefusalCase{"NoTextFile", std::string("PK\x03\x04\0\0\0\0", 8), ScriptBefore::kNone, kListAndScript, 1,
                     "Die Datei ist keine Textdatei: {list}\n"},
         RefusalCase{"NoTextFileEarlierScript", std::string("PK\x03\x04\0\0\0\0", 8), ScriptBefore::kEarlier,

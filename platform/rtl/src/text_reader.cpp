@@ -66,14 +66,23 @@ private:
     const bool textOnly_;
 };
 
+// A file's bytes up to the end EndFinder finds, and whether the file went
+// on after that end.
+struct BytesToEnd {
+    std::string bytes;
+    bool textAfterEnd = false;
+};
+
 // Reads a file up to the end EndFinder finds, checking each block as it
 // comes in, so that a large binary file (or an endless device) costs one
-// block.
-std::string ReadUpToEnd(const std::string& path, bool textOnly)
+// block; a mark that ends what was read costs one byte more, to learn
+// whether anything follows it.
+BytesToEnd ReadUpToEnd(const std::string& path, bool textOnly)
 {
     const EndFinder finder(path, textOnly);
     OsFile file = OsFile::OpenForReading(path);
-    std::string bytes;
+    BytesToEnd result;
+    std::string& bytes = result.bytes;
     // Room for the whole file and the read that finds its end, so that the
     // buffer is never moved.
     bytes.reserve(file.SizeHint() + kBlockSize);
@@ -89,13 +98,15 @@ std::string ReadUpToEnd(const std::string& path, bool textOnly)
         const std::size_t end = finder.Find(bytes, checked);
         checked = bytes.size();
         if (end != std::string::npos) {
+            char next = 0;
+            result.textAfterEnd = end + 1 < bytes.size() || file.Read(&next, 1) == 1;
             bytes.resize(end);
             break;
         }
         if (got == 0) break;
     }
     file.Close();
-    return bytes;
+    return result;
 }
 
 std::size_t LineAt(std::string_view text, std::size_t position)
@@ -104,10 +115,11 @@ std::size_t LineAt(std::string_view text, std::size_t position)
 }
 
 // UTF-16 after its mark, turned into UTF-8, up to a Ctrl+Z where a line
-// begins.
-std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian, const std::string& path)
+// begins; the mark's line is noted when text follows it.
+Text Utf16ToUtf8(std::string_view bytes, bool bigEndian, const std::string& path)
 {
-    std::string text;
+    Text result{{}, TextEncoding::kUtf8};
+    std::string& text = result.bytes;
     text.reserve(bytes.size() / 2 + bytes.size() / 8);
     const auto unitAt = [&](std::size_t i) {
         const auto first = static_cast<unsigned char>(bytes[i]);
@@ -120,7 +132,10 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian, const std::strin
         if (i + 1 == bytes.size()) throw BrokenEncoding("UTF-16", line, path);
         char32_t unit = unitAt(i);
         if (unit == 0) throw NotText(path);
-        if (unit == static_cast<char32_t>(kEndOfFileMark) && lineStart) break;
+        if (unit == static_cast<char32_t>(kEndOfFileMark) && lineStart) {
+            if (i + 2 < bytes.size()) result.endMarkLine = line;
+            break;
+        }
         if (unicode::IsLowSurrogate(unit)) throw BrokenEncoding("UTF-16", line, path);
         if (unicode::IsHighSurrogate(unit)) {
             const char32_t low = i + 3 < bytes.size() ? unitAt(i + 2) : 0;
@@ -132,22 +147,43 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian, const std::strin
         lineStart = unit == '\n';
         line += lineStart ? 1 : 0;
     }
-    return text;
+    return result;
 }
 
-// Decides the encoding of text that ends where it should (see EndFinder).
-Text Decode(std::string bytes, const std::string& path)
+// Whether UTF-8 of more than one byte stands anywhere in `text`.
+bool HoldsLongerUtf8(std::string_view text)
 {
+    for (std::size_t i = unicode::AsciiPrefix(text); i < text.size(); i += unicode::AsciiPrefix(text.substr(i))) {
+        if (unicode::DecodeUtf8(text.substr(i)).length > 1) return true;
+        ++i;
+    }
+    return false;
+}
+
+// Decides the encoding of text that ends where it should (see EndFinder);
+// `textAfterEnd` when the file went on after an end mark.
+Text Decode(BytesToEnd read, const std::string& path)
+{
+    std::string& bytes = read.bytes;
     if (IsUtf16(bytes)) {
         const bool bigEndian = bytes.starts_with(kUtf16BeMark);
-        return {Utf16ToUtf8(std::string_view(bytes).substr(kUtf16LeMark.size()), bigEndian, path), TextEncoding::kUtf8};
+        return Utf16ToUtf8(std::string_view(bytes).substr(kUtf16LeMark.size()), bigEndian, path);
     }
+    const std::size_t endMarkLine = read.textAfterEnd ? LineAt(bytes, bytes.size()) : 0;
     const bool marked = bytes.starts_with(kUtf8Mark);
     if (marked) bytes.erase(0, kUtf8Mark.size());
     const unicode::Utf8Check check = unicode::CheckUtf8(bytes);
-    if (marked && !check.Valid(bytes)) throw BrokenEncoding("UTF-8", LineAt(bytes, check.validUpTo), path);
+    if (!check.Valid(bytes)) {
+        const std::size_t line = LineAt(bytes, check.validUpTo);
+        if (marked) throw BrokenEncoding("UTF-8", line, path);
+        // Read as ANSI, the UTF-8 lines would reach the directory garbled.
+        if (check.beyondAscii || HoldsLongerUtf8(std::string_view(bytes).substr(check.validUpTo)))
+            throw Error("Die Datei mischt Kodierungen: Zeile " + std::to_string(line) +
+                            " ist kein UTF-8, andere Zeilen sind UTF-8",
+                        path);
+    }
     const bool utf8 = marked || (check.Valid(bytes) && check.beyondAscii);
-    return {std::move(bytes), utf8 ? TextEncoding::kUtf8 : TextEncoding::kAnsi};
+    return {std::move(bytes), utf8 ? TextEncoding::kUtf8 : TextEncoding::kAnsi, endMarkLine};
 }
 
 }  // namespace
@@ -159,9 +195,13 @@ Text ReadText(const std::string& path)
 
 Text DecodeText(std::string bytes, const std::string& name)
 {
-    const std::size_t end = EndFinder(name, true).Find(bytes, 0);
-    if (end != std::string::npos) bytes.resize(end);
-    return Decode(std::move(bytes), name);
+    BytesToEnd read{std::move(bytes)};
+    const std::size_t end = EndFinder(name, true).Find(read.bytes, 0);
+    if (end != std::string::npos) {
+        read.textAfterEnd = end + 1 < read.bytes.size();
+        read.bytes.resize(end);
+    }
+    return Decode(std::move(read), name);
 }
 
 bool LineCutter::Next(std::string_view& line)
@@ -194,7 +234,7 @@ std::size_t LineCutter::CountLines(std::string_view text)
 
 std::vector<std::string> ReadTextLines(const std::string& path)
 {
-    std::string bytes = ReadUpToEnd(path, false);
+    std::string bytes = ReadUpToEnd(path, false).bytes;
     std::vector<std::string> lines;
     LineCutter cutter(bytes);
     for (std::string_view line; cutter.Next(line);) lines.emplace_back(line);

@@ -69,6 +69,7 @@ struct DecodeCase {
     std::string text;
     rtl::TextEncoding encoding = rtl::TextEncoding::kAnsi;
     std::string error = {};
+    std::size_t endMarkLine = 0;  // of a Ctrl+Z with text after it
 };
 
 void PrintTo(const DecodeCase& decodeCase, std::ostream* out)
@@ -95,6 +96,7 @@ TEST_P(ReadTextCases, DecidesTheEncodingFromTheWholeFile)
     const rtl::Text text = rtl::ReadText(path);
     EXPECT_EQ(text.bytes, GetParam().text);
     EXPECT_EQ(text.encoding, GetParam().encoding);
+    EXPECT_EQ(text.endMarkLine, GetParam().endMarkLine);
 }
 
 using rtl::TextEncoding;
@@ -109,8 +111,16 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Utf8WithoutMark", "M\xc3\xbcller\n", "M\xc3\xbcller\n", TextEncoding::kUtf8},
         DecodeCase{"Utf8Mark", "\xef\xbb\xbf" "A;B\n", "A;B\n", TextEncoding::kUtf8},
         DecodeCase{"Utf8MarkOnly", "\xef\xbb\xbf", "", TextEncoding::kUtf8},
-        // Valid UTF-8 up to a byte that is not: the whole file is ANSI.
-        DecodeCase{"Utf8ThenInvalidIsAnsi", "M\xc3\xbcller\nM\xfcller\n", "M\xc3\xbcller\nM\xfcller\n",
+        // UTF-8 and bytes that are none, either way round: read as ANSI the
+        // UTF-8 would be garbled, so the file is refused, naming the first
+        // line that is not UTF-8.
+        DecodeCase{"Utf8ThenAnsiMixes", "M\xc3\xbcller\nM\xfcller\n", "", TextEncoding::kAnsi,
+                   "Die Datei mischt Kodierungen: Zeile 2 ist kein UTF-8, andere Zeilen sind UTF-8: "},
+        DecodeCase{"AnsiThenUtf8Mixes", "a\nM\xfcller\nM\xc3\xbcller\n\xfc\n", "", TextEncoding::kAnsi,
+                   "Die Datei mischt Kodierungen: Zeile 2 ist kein UTF-8, andere Zeilen sind UTF-8: "},
+        DecodeCase{"AnsiThenFourByteUtf8Mixes", "\xe4\n\xf0\x9f\x9a\x80", "", TextEncoding::kAnsi,
+                   "Die Datei mischt Kodierungen: Zeile 1 ist kein UTF-8, andere Zeilen sind UTF-8: "},
+        DecodeCase{"AnsiThroughoutStaysAnsi", "M\xfcller;Ha\xdf\nJ\xf6rg\x80\n", "M\xfcller;Ha\xdf\nJ\xf6rg\x80\n",
                    TextEncoding::kAnsi},
         DecodeCase{"OverlongIsAnsi", "\xc0\xaf", "\xc0\xaf", TextEncoding::kAnsi},
         DecodeCase{"EncodedSurrogateIsAnsi", "\xed\xa0\x80", "\xed\xa0\x80", TextEncoding::kAnsi},
@@ -126,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Utf16OddLength", std::string("\xff\xfe" "a\0b", 5), "", TextEncoding::kUtf8,
                    "Zeile 1 ist kein g\xc3\xbcltiges UTF-16: "},
         DecodeCase{"Utf16CtrlZEndsFile", std::string("\xff\xfe" "a\0\n\0\x1a\0" "b\0", 10), "a\n",
+                   TextEncoding::kUtf8, "", 2},
+        DecodeCase{"Utf16CtrlZLastIsNoNote", std::string("\xff\xfe" "a\0\n\0\x1a\0", 8), "a\n",
                    TextEncoding::kUtf8},
         DecodeCase{"Utf16NulCharacter", std::string("\xff\xfe" "a\0\0\0", 6), "", TextEncoding::kUtf8,
                    "Die Datei ist keine Textdatei: "},
@@ -134,10 +146,28 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"NulInMarkedUtf8IsNoText", "\xef\xbb\xbf" "a" + kNul, "", TextEncoding::kAnsi,
                    "Die Datei ist keine Textdatei: "},
         DecodeCase{"LoneNul", kNul, "", TextEncoding::kAnsi, "Die Datei ist keine Textdatei: "},
-        DecodeCase{"NulAfterTheEndMarkIsNotRead", "a\n\x1a" + kNul + "PK", "a\n", TextEncoding::kAnsi},
-        DecodeCase{"EndMarkRightAfterTheUtf8Mark", "\xef\xbb\xbf\x1a" "b", "", TextEncoding::kUtf8},
+        DecodeCase{"NulAfterTheEndMarkIsNotRead", "a\n\x1a" + kNul + "PK", "a\n", TextEncoding::kAnsi, "", 2},
+        DecodeCase{"EndMarkRightAfterTheUtf8Mark", "\xef\xbb\xbf\x1a" "b", "", TextEncoding::kUtf8, "", 1},
+        DecodeCase{"EndMarkLastIsNoNote", "a\r\nb\r\n\x1a", "a\r\nb\r\n", TextEncoding::kAnsi},
         DecodeCase{"EndMarkInsideALineIsText", "a\x1a" "b", "a\x1a" "b", TextEncoding::kAnsi}),
     [](const auto& test) { return test.param.name; });
+
+// The reader takes a file in blocks; a Ctrl+Z that ends one is still known
+// to have text after it, or not.
+TEST(ReadText, KnowsWhetherTextFollowsAnEndMarkThatEndsABlock)
+{
+    TempDir dir;
+    const std::string path = dir.Path("list.csv");
+    for (const std::size_t before : {std::size_t{1} << 16, std::size_t{1} << 18, std::size_t{1} << 20}) {
+        const std::string lines = std::string(before - 2, 'x') + "\n";
+        WriteBytes(path, lines + "\x1a");
+        EXPECT_EQ(rtl::ReadText(path).endMarkLine, 0u) << before;
+        WriteBytes(path, lines + "\x1a" + "y");
+        const rtl::Text text = rtl::ReadText(path);
+        EXPECT_EQ(text.endMarkLine, 2u) << before;
+        EXPECT_EQ(text.bytes, lines) << before;
+    }
+}
 
 TEST(ReadText, RefusesABinaryFileLargerThanItsBlocks)
 {

@@ -231,6 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
                          true, L""},
         FailedImportCase{"BrokenUtf8", "\xEF\xBB\xBF" + std::string(kHeader) + "\r\nJ\xFCrgen;M\xFCller\r\n",
                          "Zeile 2 ist kein gültiges UTF-8: %s", true, true, L""},
+        FailedImportCase{"MixedEncodings", std::string(kHeader) + "\r\nJ\xC3\xBCrgen;M\xFCller\r\n",
+                         "Die Datei mischt Kodierungen: Zeile 2 ist kein UTF-8, andere Zeilen sind UTF-8: %s", true,
+                         true, L""},
         // Nothing to read: the table keeps what it had.
         FailedImportCase{"Empty", "", "", true, true, L""},
         // The grid's own refusal: the header line stays an ordinary row.

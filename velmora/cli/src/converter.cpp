@@ -91,10 +91,17 @@ ConverterResult Failure(int exitCode, const std::string& message)
 // leaves no row below it either: whether the list gives `style` a user is
 // then the table's to say. A list that cannot be read, is no text or breaks
 // its encoding throws. A header that cannot be fixed means no user row.
-void ImportUsers(const std::string& path, UserTable& table)
+// Gives what standard error says first: the line of a Ctrl+Z that ended the
+// list before the file's end, since nothing after it is read.
+std::string ImportUsers(const std::string& path, UserTable& table)
 {
     table.SetRowCount(1);
-    (void)ImportUserList(path, table);
+    rtl::Text text = ReadUserList(path);
+    const std::size_t endMarkLine = text.endMarkLine;
+    (void)ImportUserText(std::move(text), table);
+    if (endMarkLine == 0) return {};
+    return "Zeile " + std::to_string(endMarkLine) +
+           ": Strg+Z beendet die Liste, was danach steht, wird nicht gelesen\n";
 }
 
 // Names the list lines it is given, the first few of them, then how many
@@ -191,9 +198,11 @@ ConverterResult RunConverter(const rtl::CommandLine& commandLine)
 
     UserTable table;
     ScriptSummary summary;
+    std::string endedEarly;
     try {
-        ImportUsers(userList, table);
-        if (!HasUsers(table, style)) return Failure(exit_code::kFailed, rtl::DisplayMessage(ListWithoutUsers()));
+        endedEarly = ImportUsers(userList, table);
+        if (!HasUsers(table, style))
+            return {exit_code::kFailed, {}, endedEarly + rtl::DisplayMessage(ListWithoutUsers()) + "\n"};
         summary = WriteUpdateScript(table, script, style);
     } catch (const rtl::Error& error) {
         return Failure(exit_code::kFailed, rtl::DisplayMessage(error));
@@ -202,7 +211,7 @@ ConverterResult RunConverter(const rtl::CommandLine& commandLine)
     }
     return {exit_code::kSuccess,
             "Skript geschrieben: " + script + " (" + std::to_string(summary.users) + " Benutzer)\n",
-            RowsReport(summary)};
+            endedEarly + RowsReport(summary)};
 }
 
 }  // namespace velmora

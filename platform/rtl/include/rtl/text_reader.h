@@ -17,6 +17,9 @@ namespace rtl {
 struct Text {
     std::string bytes;  // in `encoding`, without a byte-order mark
     TextEncoding encoding = TextEncoding::kAnsi;
+    // The line of the Ctrl+Z that ended the text when the file went on after
+    // it, else 0.
+    std::size_t endMarkLine = 0;
 };
 
 // Reads the text file at `path` whole and decides its encoding from all of
@@ -26,9 +29,10 @@ struct Text {
 // Ctrl+Z stands where a line would begin.
 //
 // Throws IoError when the file cannot be read, and Error when it is no text
-// file (a NUL byte before the end, or a NUL character in UTF-16), or when
-// its byte-order mark names an encoding that its bytes break; the message
-// names the line.
+// file (a NUL byte before the end, or a NUL character in UTF-16), when its
+// byte-order mark names an encoding that its bytes break, or when without a
+// mark it holds both UTF-8 beyond ASCII and bytes that are no UTF-8 (read
+// as ANSI, its UTF-8 would be garbled); the message names the line.
 Text ReadText(const std::string& path);
 
 // The same for the bytes of a file already in memory; `name` stands for the
