@@ -95,30 +95,46 @@ void LdapClient::Fail(int code) const
     throw LdapError(code, message);
 }
 
-Attributes LdapClient::Read(const std::string& dn, const std::vector<std::string>& names) const
+std::vector<Attributes> LdapClient::Entries(const std::string& base, int scope, const std::string& filter,
+                                            const std::vector<std::string>& names) const
 {
     std::vector<char*> wanted;
     for (const std::string& name : names) wanted.push_back(const_cast<char*>(name.c_str()));
     wanted.push_back(nullptr);
     LDAPMessage* raw = nullptr;
-    const int code = ldap_search_ext_s(ldap_, dn.c_str(), LDAP_SCOPE_BASE, "(objectClass=*)", wanted.data(), 0,
-                                       nullptr, nullptr, nullptr, 0, &raw);
+    const int code = ldap_search_ext_s(ldap_, base.c_str(), scope, filter.c_str(), wanted.data(), 0, nullptr, nullptr,
+                                       nullptr, 0, &raw);
     const Message result(raw);
     if (code != LDAP_SUCCESS) Fail(code);
-    Attributes attributes;
-    LDAPMessage* entry = ldap_first_entry(ldap_, result.get());
-    if (!entry) throw LdapError(LDAP_NO_SUCH_OBJECT, "no entry " + dn);
-    BerElement* position = nullptr;
-    for (char* name = ldap_first_attribute(ldap_, entry, &position); name;
-         name = ldap_next_attribute(ldap_, entry, position)) {
-        berval** values = ldap_get_values_len(ldap_, entry, name);
-        std::vector<std::string>& kept = attributes[Lowercase(name)];
-        for (berval** value = values; value && *value; ++value) kept.emplace_back((*value)->bv_val, (*value)->bv_len);
-        ldap_value_free_len(values);
-        ldap_memfree(name);
+    std::vector<Attributes> entries;
+    for (LDAPMessage* entry = ldap_first_entry(ldap_, result.get()); entry; entry = ldap_next_entry(ldap_, entry)) {
+        Attributes& attributes = entries.emplace_back();
+        BerElement* position = nullptr;
+        for (char* name = ldap_first_attribute(ldap_, entry, &position); name;
+             name = ldap_next_attribute(ldap_, entry, position)) {
+            berval** values = ldap_get_values_len(ldap_, entry, name);
+            std::vector<std::string>& kept = attributes[Lowercase(name)];
+            for (berval** value = values; value && *value; ++value)
+                kept.emplace_back((*value)->bv_val, (*value)->bv_len);
+            ldap_value_free_len(values);
+            ldap_memfree(name);
+        }
+        ber_free(position, 0);
     }
-    ber_free(position, 0);
-    return attributes;
+    return entries;
+}
+
+Attributes LdapClient::Read(const std::string& dn, const std::vector<std::string>& names) const
+{
+    std::vector<Attributes> entries = Entries(dn, LDAP_SCOPE_BASE, "(objectClass=*)", names);
+    if (entries.empty()) throw LdapError(LDAP_NO_SUCH_OBJECT, "no entry " + dn);
+    return std::move(entries.front());
+}
+
+std::vector<Attributes> LdapClient::Search(const std::string& base, const std::string& filter,
+                                           const std::vector<std::string>& names) const
+{
+    return Entries(base, LDAP_SCOPE_SUBTREE, filter, names);
 }
 
 void LdapClient::Replace(const std::string& dn, const std::vector<Replacement>& changes) const

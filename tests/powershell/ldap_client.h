@@ -44,6 +44,9 @@ public:
     // The named attributes of the object that are set; throws LdapError,
     // code 32 when there is no such object.
     Attributes Read(const std::string& dn, const std::vector<std::string>& names) const;
+    // The named attributes of every object below `base` that `filter` finds.
+    std::vector<Attributes> Search(const std::string& base, const std::string& filter,
+                                   const std::vector<std::string>& names) const;
     // One modify request with all changes.
     void Replace(const std::string& dn, const std::vector<Replacement>& changes) const;
     void Add(const std::string& dn, const Attributes& attributes) const;
@@ -51,6 +54,8 @@ public:
 
 private:
     [[noreturn]] void Fail(int code) const;
+    std::vector<Attributes> Entries(const std::string& base, int scope, const std::string& filter,
+                                    const std::vector<std::string>& names) const;
 
     ldap* ldap_ = nullptr;
 };

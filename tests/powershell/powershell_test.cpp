@@ -3,6 +3,8 @@
 // -Credential are given, nothing is put before it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,13 +14,14 @@
 #include "rtl/unicode.h"
 #include "script_directory.h"
 #include "test_support/files.h"
+#include "test_support/small_volume.h"
 #include "test_support/precondition.h"
 #include "velmora/cli/converter.h"
 
 namespace {
 
 using powershell_testing::ScriptDirectory;
-using powershell_testing::ScriptRun;
+using powershell_testing::ProcessRun;
 using powershell_testing::UserValues;
 
 constexpr const char* kHeader = "Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN";
@@ -41,11 +44,47 @@ UserValues Expected(const std::vector<std::string>& seven)
     return values;
 }
 
+// The lines of a run's output, without their line ends.
+std::vector<std::string> Lines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    std::string_view rest = output;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        lines.emplace_back(line);
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
 std::string LastLine(const std::string& output)
 {
-    std::string text = output;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    return text.substr(text.find_last_of('\n') + 1);
+    const std::vector<std::string> lines = Lines(output);
+    return lines.empty() ? std::string() : lines.back();
+}
+
+// The lines that name list line `line`.
+std::vector<std::string> LinesOf(const std::string& output, int line)
+{
+    std::vector<std::string> found;
+    for (const std::string& text : Lines(output))
+        if (text.starts_with("Zeile " + std::to_string(line) + " ") ||
+            text.find(" Zeile " + std::to_string(line) + " ") != std::string::npos)
+            found.push_back(text);
+    return found;
+}
+
+constexpr const char* kPreviousValues = "Vorherige Werte: ";
+
+// The previous-values list a run names.
+std::string PreviousList(const std::string& output)
+{
+    for (const std::string& line : Lines(output))
+        if (line.starts_with(kPreviousValues)) return line.substr(std::string_view(kPreviousValues).size());
+    return {};
 }
 
 // UTF-16 little-endian with its mark, from UTF-8.
@@ -89,7 +128,7 @@ protected:
         for (const std::string& line : lines) list += line + "\r\n";
         return list;
     }
-    ScriptRun Run(const std::vector<std::string>& arguments = {})
+    ProcessRun Run(const std::vector<std::string>& arguments = {})
     {
         return powershell_testing::RunPowerShellScript(PWSH_PATH, script_, directory_->Server(),
                                                        directory_->ServiceAccount(), arguments);
@@ -129,7 +168,7 @@ TEST_P(PowerShellEncodings, PutsEveryAwkwardValueIntoTheDirectoryExactly)
     const std::vector<std::string> second = {"Wert", "Wil", "", "IT", "", "", "+49 30 9"};
     Convert(GetParam().encode(Utf8List({ListLine(kAwkward, plain), ListLine(second, escaped)})));
 
-    const ScriptRun run = Run();
+    const ProcessRun run = Run();
 
     EXPECT_EQ(run.exitCode, 0) << run.output << run.error;
     EXPECT_EQ(LastLine(run.output), "Fertig: 2 Benutzer ge\u00e4ndert, 0 unver\u00e4ndert, 0 mit Fehlern.") << run.output;
@@ -152,7 +191,7 @@ TEST_F(PowerShellRun, AnAnsiListReachesTheDirectoryInUnicode)
     Convert(std::string(kHeader) + "\r\nM\xfcller;\x91Hans\x92;\x84Leiter\x93;\x80;;;;;CN=M\xfcller," +
             dn.substr(dn.find(',') + 1) + "\r\n");
 
-    const ScriptRun run = Run();
+    const ProcessRun run = Run();
 
     EXPECT_EQ(run.exitCode, 0) << run.output << run.error;
     EXPECT_EQ(directory_->ReadUser(dn), (UserValues{{"sn", "M\u00fcller"},
@@ -171,7 +210,7 @@ TEST_F(PowerShellRun, AnUnchangedListChangesNothingAtAll)
     const std::string escapedBefore = directory_->ChangeNumber(escaped);
     Convert(Utf8List({ListLine(kAwkward, plain), ListLine({"Wert", "", "", "", "", "", ""}, escaped)}));
 
-    const ScriptRun run = Run();
+    const ProcessRun run = Run();
 
     EXPECT_EQ(run.exitCode, 0) << run.output << run.error;
     EXPECT_EQ(LastLine(run.output), "Fertig: 0 Benutzer ge\u00e4ndert, 2 unver\u00e4ndert, 0 mit Fehlern.") << run.output;
@@ -187,10 +226,10 @@ TEST_F(PowerShellRun, ARunThatCannotStartIsExit2AndChangesNothing)
     Convert(Utf8List({ListLine({"neu", "", "", "", "", "", ""}, dn)}));
 
     const powershell_testing::Account wrongPassword{directory_->ServiceAccount().name, "falsch"};
-    const ScriptRun refused =
+    const ProcessRun refused =
         powershell_testing::RunPowerShellScript(PWSH_PATH, script_, directory_->Server(), wrongPassword);
     EXPECT_EQ(refused.exitCode, 2) << refused.output << refused.error;
-    const ScriptRun noServer = powershell_testing::RunPowerShellScript(PWSH_PATH, script_, "127.0.0.1:1",
+    const ProcessRun noServer = powershell_testing::RunPowerShellScript(PWSH_PATH, script_, "127.0.0.1:1",
                                                                        directory_->ServiceAccount());
     EXPECT_EQ(noServer.exitCode, 2) << noServer.output << noServer.error;
     EXPECT_EQ(directory_->ReadUser(dn), (UserValues{{"sn", "alt"}}));
@@ -203,11 +242,183 @@ TEST_F(PowerShellRun, AUserThatFailsIsExit1AndTheOthersAreChanged)
     Convert(Utf8List({ListLine({"Fehlt", "", "", "", "", "", ""}, directory_->Dn("Niemand")),
                       ListLine({"neu", "", "", "", "", "", ""}, dn)}));
 
-    const ScriptRun run = Run();
+    const ProcessRun run = Run();
 
     EXPECT_EQ(run.exitCode, 1) << run.output << run.error;
     EXPECT_EQ(LastLine(run.output), "Fertig: 1 Benutzer ge\u00e4ndert, 0 unver\u00e4ndert, 1 mit Fehlern.") << run.output;
     EXPECT_EQ(directory_->ReadUser(dn), (UserValues{{"sn", "neu"}}));
+}
+
+TEST_F(PowerShellRun, ChangesCaseAloneATrailingBlankAndClearsAnEmptyCell)
+{
+    const std::string dn = directory_->Dn("Vera Var");
+    directory_->AddUser(dn, {{"sn", "meier"}, {"title", "Leiter"}, {"department", "IT"}, {"mobile", "0170"}});
+    // A field in quotes keeps its blanks.
+    Convert(Utf8List({"Meier;;\"Leiter \";;;0170;;;" + dn}));
+
+    const ProcessRun run = Run();
+
+    EXPECT_EQ(run.exitCode, 0) << run.output << run.error;
+    EXPECT_EQ(LinesOf(run.output, 2),
+              (std::vector<std::string>{"Zeile 2 (" + dn + "): sn \"meier\" -> \"Meier\"",
+                                        "Zeile 2 (" + dn + "): title \"Leiter\" -> \"Leiter \"",
+                                        "Zeile 2 (" + dn + "): department \"IT\" -> \"\""}));
+    EXPECT_EQ(directory_->ReadUser(dn), (UserValues{{"sn", "Meier"}, {"title", "Leiter "}, {"mobile", "0170"}}));
+}
+
+// One user named by two lines, however spelt, is changed by neither: which
+// line's values would be meant cannot be told.
+TEST_F(PowerShellRun, OneUserUnderTwoSpellingsIsReportedOnBothLinesAndNotChanged)
+{
+    const std::string dn = directory_->Dn("Wert\\, Wil");
+    directory_->AddUser(dn, {{"sn", "alt"}});
+    const std::string before = directory_->ChangeNumber(dn);
+    const std::string unit = dn.substr(dn.find(",OU=") + 1);
+    Convert(Utf8List({ListLine({"neu", "", "", "", "", "", ""}, "CN=Wert\\2C Wil, " + unit),
+                      ListLine({"anders", "", "", "", "", "", ""}, "cn=WERT\\, wil," + unit)}));
+
+    const ProcessRun run = Run();
+
+    EXPECT_EQ(run.exitCode, 1) << run.output << run.error;
+    ASSERT_EQ(LinesOf(run.output, 2).size(), 1u) << run.output;
+    EXPECT_NE(LinesOf(run.output, 2).front().find("Zeile 3"), std::string::npos) << run.output;
+    ASSERT_EQ(LinesOf(run.output, 3).size(), 1u) << run.output;
+    EXPECT_NE(LinesOf(run.output, 3).front().find("Zeile 2"), std::string::npos) << run.output;
+    EXPECT_EQ(LastLine(run.output), "Fertig: 0 Benutzer ge\u00e4ndert, 0 unver\u00e4ndert, 1 mit Fehlern.");
+    EXPECT_EQ(directory_->ChangeNumber(dn), before);
+}
+
+// A value the account may not read looks unset to it; writing over it would
+// lose it. The server refuses the change made over what was read.
+TEST_F(PowerShellRun, AValueTheAccountMayNotReadIsNotOverwritten)
+{
+    const std::string dn = directory_->Dn("Vera Var");
+    directory_->AddUser(dn, {{"sn", "Var"}, {"title", "geheim"}});
+    directory_->DenyServiceAccount(dn, "title", "RP");
+    Convert(Utf8List({ListLine({"Var", "", "neu", "", "", "", ""}, dn)}));
+
+    const ProcessRun run = Run();
+
+    EXPECT_EQ(run.exitCode, 1) << run.output << run.error;
+    EXPECT_EQ(LinesOf(run.output, 2).size(), 1u) << run.output;
+    EXPECT_EQ(directory_->ReadUser(dn), (UserValues{{"sn", "Var"}, {"title", "geheim"}}));
+    EXPECT_EQ(PreviousList(run.output), "") << run.output;
+}
+
+TEST_F(PowerShellRun, AnAttributeTheAccountMayNotWriteStopsTheUserBeforeAnythingIsWritten)
+{
+    const std::string dn = directory_->Dn("Vera Var");
+    directory_->AddUser(dn, {{"sn", "Var"}, {"title", "alt"}});
+    directory_->DenyServiceAccount(dn, "title", "WP");
+    const std::string before = directory_->ChangeNumber(dn);
+    Convert(Utf8List({ListLine({"Neu", "", "neu", "", "", "", ""}, dn)}));
+
+    const ProcessRun run = Run();
+
+    EXPECT_EQ(run.exitCode, 1) << run.output << run.error;
+    ASSERT_EQ(LinesOf(run.output, 2).size(), 1u) << run.output;
+    EXPECT_NE(LinesOf(run.output, 2).front().find("title"), std::string::npos) << run.output;
+    EXPECT_EQ(directory_->ChangeNumber(dn), before);
+}
+
+// The dry run says what the real run will do, line for line, and does
+// nothing: no change, no file.
+TEST_F(PowerShellRun, TheDryRunPrintsTheRealRunsLinesAndChangesNothing)
+{
+    const std::string changed = directory_->Dn("Anna Alt");
+    const std::string same = directory_->Dn("Bernd Bleibt");
+    const std::string twice = directory_->Dn("Doris Doppelt");
+    const std::string denied = directory_->Dn("Emil Eingeschraenkt");
+    const std::string tooLong = directory_->Dn("Frida Lang");
+    directory_->AddUser(changed, {{"sn", "Alt"}, {"title", "alt"}});
+    directory_->AddUser(same, {{"sn", "Bleibt"}});
+    directory_->AddUser(twice, {{"sn", "Doppelt"}});
+    directory_->AddUser(denied, {{"sn", "Eingeschraenkt"}});
+    directory_->AddUser(tooLong, {{"sn", "Lang"}});
+    directory_->DenyServiceAccount(denied, "department", "WP");
+    Convert(Utf8List({ListLine({"Alt", "Anna", "neu", "", "", "", ""}, changed),
+                      ListLine({"Bleibt", "", "", "", "", "", ""}, same),
+                      ListLine({"Fehlt", "", "", "", "", "", ""}, directory_->Dn("Niemand")),
+                      ListLine({"Doppelt", "", "", "", "", "", ""}, twice),
+                      ListLine({"Eingeschraenkt", "", "", "IT", "", "", ""}, denied),
+                      ListLine({"Lang", "", "", std::string(65, 'x'), "", "", ""}, tooLong),
+                      ListLine({"Doppelt", "D", "", "", "", "", ""}, twice)}));
+    const std::string before = directory_->ChangeNumber(changed);
+
+    const ProcessRun dryRun = Run({"-WhatIf"});
+
+    EXPECT_EQ(dryRun.exitCode, 1) << dryRun.output << dryRun.error;
+    EXPECT_EQ(directory_->ChangeNumber(changed), before);
+    const std::filesystem::directory_iterator files(test_support::FsPath(dir_.Root()));
+    EXPECT_EQ(std::distance(begin(files), end(files)), 2) << "the dry run wrote a file";
+    EXPECT_EQ(LastLine(dryRun.output),
+              "Probelauf: 1 Benutzer w\u00fcrden ge\u00e4ndert, 1 unver\u00e4ndert, 4 mit Fehlern.");
+
+    const ProcessRun realRun = Run();
+
+    EXPECT_EQ(realRun.exitCode, 1) << realRun.output << realRun.error;
+    EXPECT_EQ(LastLine(realRun.output), "Fertig: 1 Benutzer ge\u00e4ndert, 1 unver\u00e4ndert, 4 mit Fehlern.");
+    std::vector<std::string> dryLines = Lines(dryRun.output);
+    std::vector<std::string> realLines;
+    for (const std::string& line : Lines(realRun.output))
+        if (!line.starts_with(kPreviousValues)) realLines.push_back(line);
+    dryLines.pop_back();
+    realLines.pop_back();
+    EXPECT_EQ(dryLines, realLines);
+    EXPECT_EQ(directory_->ReadUser(changed), (UserValues{{"sn", "Alt"}, {"givenname", "Anna"}, {"title", "neu"}}));
+}
+
+// The previous values, converted with --powershell and run, put the
+// directory back as it was, cleared attributes included.
+TEST_F(PowerShellRun, ThePreviousValuesPutTheDirectoryBackExactly)
+{
+    const std::string first = directory_->Dn("Vera Var");
+    const std::string second = directory_->Dn("Wert\\, Wil");
+    const UserValues firstBefore = {{"sn", "O'Var \u2019\u0141"}, {"title", "T \U0001F680"}};
+    const UserValues secondBefore = {{"sn", "Wert"}, {"mobile", "0170"}, {"department", "$(IT)"}};
+    directory_->AddUser(first, firstBefore);
+    directory_->AddUser(second, secondBefore);
+    Convert(Utf8List({ListLine({"Neu", "Vera", "", "", "", "", ""}, first),
+                      ListLine({"Wert", "", "", "", "", "0171", ""}, second)}));
+    const ProcessRun run = Run();
+    ASSERT_EQ(run.exitCode, 0) << run.output << run.error;
+    const std::string previous = PreviousList(run.output);
+    ASSERT_FALSE(previous.empty()) << run.output;
+
+    const std::string back = dir_.Path("zurueck.ps1");
+    const velmora::ConverterResult converted = velmora::RunConverter(
+        rtl::CommandLine(std::vector<std::string>{"velmora-cli", "--powershell", previous, back}));
+    ASSERT_EQ(converted.exitCode, 0) << converted.error;
+    const ProcessRun goingBack =
+        powershell_testing::RunPowerShellScript(PWSH_PATH, back, directory_->Server(), directory_->ServiceAccount());
+
+    EXPECT_EQ(goingBack.exitCode, 0) << goingBack.output << goingBack.error;
+    EXPECT_EQ(directory_->ReadUser(first), firstBefore);
+    EXPECT_EQ(directory_->ReadUser(second), secondBefore);
+}
+
+// Without room for the previous values nobody is changed.
+TEST_F(PowerShellRun, NoUserIsChangedWhenThePreviousValuesCannotBeWritten)
+{
+    const std::string volume = dir_.Path("klein");
+    std::filesystem::create_directory(test_support::FsPath(volume));
+    const test_support::SmallVolume small(volume, 64 * 1024);
+    REQUIRE_PRECONDITION(small.Mounted(), "no small tmpfs on " << volume << " (mounting one needs root)");
+    const std::string dn = directory_->Dn("Vera Var");
+    directory_->AddUser(dn, {{"sn", "alt"}});
+    const std::string before = directory_->ChangeNumber(dn);
+    script_ = volume + "/velmora.ps1";
+    Convert(Utf8List({ListLine({"neu", "", "", "", "", "", ""}, dn)}));
+    // Fills the volume up but for a few bytes.
+    std::string filler(64 * 1024, 'x');
+    for (std::ofstream out(test_support::FsPath(volume + "/voll")); out.write(filler.data(), 4096);) {
+    }
+
+    const ProcessRun run = Run();
+
+    EXPECT_EQ(run.exitCode, 1) << run.output << run.error;
+    EXPECT_EQ(LastLine(run.output), "Fertig: 0 Benutzer ge\u00e4ndert, 0 unver\u00e4ndert, 1 mit Fehlern.") << run.output;
+    EXPECT_EQ(directory_->ChangeNumber(dn), before);
 }
 
 }  // namespace

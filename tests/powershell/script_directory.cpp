@@ -20,23 +20,64 @@ std::string Setting(const char* name)
 
 // Each test gets a unit of its own in the server's fresh directory, so no
 // test meets another's users.
-std::string NewUnit(const LdapClient& client)
+std::string NewUnit(const LdapClient& client, const std::string& base)
 {
     static int units = 0;
-    const std::string unit =
-        "OU=PowerShell" + std::to_string(++units) + ",OU=Benutzer," + Setting("STANDORT_VERZEICHNIS_BASIS");
+    const std::string unit = "OU=PowerShell" + std::to_string(++units) + ",OU=Benutzer," + base;
     client.Add(unit, {{"objectClass", {"organizationalUnit"}}});
     return unit;
+}
+
+// A binary objectSid as SDDL writes it: S-1-5-21-...
+std::string SidText(const std::string& sid)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned long>(static_cast<unsigned char>(sid.at(i))); };
+    unsigned long long authority = 0;
+    for (std::size_t i = 2; i < 8; ++i) authority = (authority << 8) | byte(i);
+    std::string text = "S-" + std::to_string(byte(0)) + "-" + std::to_string(authority);
+    for (std::size_t part = 0; part < byte(1); ++part) {
+        const std::size_t at = 8 + 4 * part;
+        const unsigned long value = byte(at) | (byte(at + 1) << 8) | (byte(at + 2) << 16) | (byte(at + 3) << 24);
+        text += "-" + std::to_string(value);
+    }
+    return text;
+}
+
+// A binary GUID as SDDL writes it: its first three parts little-endian.
+std::string GuidText(const std::string& guid)
+{
+    static constexpr int kOrder[] = {3, 2, 1, 0, -1, 5, 4, -1, 7, 6, -1, 8, 9, -1, 10, 11, 12, 13, 14, 15};
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (const int at : kOrder) {
+        if (at < 0) {
+            text += '-';
+            continue;
+        }
+        const auto value = static_cast<unsigned char>(guid.at(static_cast<std::size_t>(at)));
+        text += kDigits[value >> 4];
+        text += kDigits[value & 15];
+    }
+    return text;
+}
+
+std::string Only(const std::vector<powershell_testing::Attributes>& entries, const std::string& attribute,
+                 const std::string& what)
+{
+    if (entries.size() != 1 || !entries.front().contains(attribute) || entries.front().at(attribute).empty())
+        throw std::runtime_error("not found: " + what);
+    return entries.front().at(attribute).front();
 }
 
 }  // namespace
 
 ScriptDirectory::ScriptDirectory()
     : port_(static_cast<unsigned>(std::stoul(Setting("STANDORT_VERZEICHNIS_PORT")))),
+      base_(Setting("STANDORT_VERZEICHNIS_BASIS")),
       administrator_{Setting("STANDORT_VERZEICHNIS_ADMIN"), Setting("STANDORT_VERZEICHNIS_ADMIN_KENNWORT")},
       serviceAccount_{Setting("STANDORT_VERZEICHNIS_DIENST"), Setting("STANDORT_VERZEICHNIS_DIENST_KENNWORT")},
       client_(port_, administrator_.name, administrator_.password),
-      unit_(NewUnit(client_))
+      unit_(NewUnit(client_, base_))
 {
 }
 
@@ -67,6 +108,22 @@ UserValues ScriptDirectory::ReadUser(const std::string& dn) const
     for (const auto& [name, values] : client_.Read(dn, {std::begin(kListAttributes), std::end(kListAttributes)}))
         if (!values.empty()) user[name] = values.front();
     return user;
+}
+
+void ScriptDirectory::DenyServiceAccount(const std::string& dn, const std::string& attribute,
+                                         const std::string& right) const
+{
+    const std::string account = serviceAccount_.name.substr(0, serviceAccount_.name.find('@'));
+    const std::string sid =
+        SidText(Only(client_.Search(base_, "(sAMAccountName=" + account + ")", {"objectSid"}), "objectsid", account));
+    const std::string guid = GuidText(Only(client_.Search("CN=Schema,CN=Configuration," + base_,
+                                                          "(lDAPDisplayName=" + attribute + ")", {"schemaIDGUID"}),
+                                           "schemaidguid", attribute));
+    const ProcessRun run =
+        RunProcess({"/usr/bin/samba-tool", "dsacl", "set", "-H", "ldap://" + Server(), "-U", administrator_.name,
+                    "--objectdn=" + dn, "--action=deny", "--sddl=(OD;;" + right + ";" + guid + ";;" + sid + ")"},
+                   {"PASSWD=" + administrator_.password});
+    if (run.exitCode != 0) throw std::runtime_error("samba-tool dsacl set failed: " + run.output + run.error);
 }
 
 std::string ScriptDirectory::ChangeNumber(const std::string& dn) const

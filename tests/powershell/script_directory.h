@@ -41,9 +41,14 @@ public:
     UserValues ReadUser(const std::string& dn) const;
     // The user's uSNChanged: it grows with every change the server makes.
     std::string ChangeNumber(const std::string& dn) const;
+    // Denies the service account `right` ("RP" read, "WP" write) on the
+    // user's `attribute`, by an ACE on the user itself, which goes before
+    // the rights it inherits.
+    void DenyServiceAccount(const std::string& dn, const std::string& attribute, const std::string& right) const;
 
 private:
     unsigned port_;
+    std::string base_;
     Account administrator_;
     Account serviceAccount_;
     LdapClient client_;
