@@ -1,7 +1,7 @@
 #include "output_file.h"
 
-#include <optional>
 #include <utility>
+#include <variant>
 
 #include "rtl/error.h"
 
@@ -19,18 +19,6 @@ std::string TemporaryName(const std::string& target, int attempt)
     std::string name = target + "." + std::to_string(ProcessId());
     if (attempt > 0) name.append(".").append(std::to_string(attempt));
     return name.append(".tmp");
-}
-
-// A new file beside the target; nothing when the name is taken. Access
-// denied here is the folder's refusal: the target itself may be writable.
-std::optional<OsFile> CreateBeside(const std::string& name)
-{
-    try {
-        return OsFile::CreateNew(name);
-    } catch (const IoError& error) {
-        if (error.Code() != io_code::kAccessDenied) throw;
-        throw IoError(io_code::kAccessDenied, IoDetail::kFolderRefusesNewFile);
-    }
 }
 
 ReplacementTarget TargetOf(const std::string& path, ReplaceMode mode)
@@ -61,10 +49,15 @@ OsFile OutputFile::Open(const ReplacementTarget& target, PendingFile& pending)
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         std::string name = TemporaryName(target.path, attempt);
-        if (std::optional<OsFile> file = CreateBeside(name)) {
+        std::variant<OsFile, NoNewFile> created = OsFile::CreateNew(name);
+        if (OsFile* file = std::get_if<OsFile>(&created)) {
             pending.path = std::move(name);
             return std::move(*file);
         }
+        // Access denied beside the target is the folder's refusal: the
+        // target itself may be writable.
+        if (std::get<NoNewFile>(created) == NoNewFile::kAccessDenied)
+            throw IoError(io_code::kAccessDenied, IoDetail::kFolderRefusesNewFile);
     }
     // A folder full of such names: as if it refused new files.
     throw IoError(io_code::kAccessDenied);

@@ -77,14 +77,16 @@ OsFile OsFile::CreateForWriting(const std::string& path)
     return file;
 }
 
-std::optional<OsFile> OsFile::CreateNew(const std::string& path)
+std::variant<OsFile, NoNewFile> OsFile::CreateNew(const std::string& path)
 {
     const std::wstring native = NativePath(path);
     const HANDLE handle = CreateFileW(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) return std::nullopt;
-    if (handle == INVALID_HANDLE_VALUE) ThrowLastError(native);
-    return OsFile(handle);
+    if (handle != INVALID_HANDLE_VALUE) return OsFile(handle);
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS) return NoNewFile::kNameTaken;
+    if (RunTimeCode(error) == io_code::kAccessDenied) return NoNewFile::kAccessDenied;
+    throw FailureOf(error, native);
 }
 
 OsFile::OsFile(OsFile&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
