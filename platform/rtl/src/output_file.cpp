@@ -29,11 +29,6 @@ ReplacementTarget TargetOf(const std::string& path, ReplaceMode mode)
 
 }  // namespace
 
-OutputFile::PendingFile::~PendingFile()
-{
-    if (!path.empty()) RemoveFile(path);
-}
-
 OutputFile::OutputFile(const std::string& path, ReplaceMode mode)
     : target_(TargetOf(path, mode)), file_(Open(target_, pending_))
 {
@@ -51,7 +46,7 @@ OsFile OutputFile::Open(const ReplacementTarget& target, PendingFile& pending)
         std::string name = TemporaryName(target.path, attempt);
         std::variant<OsFile, NoNewFile> created = OsFile::CreateNew(name);
         if (OsFile* file = std::get_if<OsFile>(&created)) {
-            pending.path = std::move(name);
+            pending.Adopt(std::move(name));
             return std::move(*file);
         }
         // Access denied beside the target is the folder's refusal: the
@@ -68,8 +63,7 @@ void OutputFile::Commit()
     if (target_.kind == Kind::kInPlace) return file_.Close();
     file_.FlushToDisk();
     file_.Close();
-    PutInPlace(pending_.path, target_);
-    pending_.path.clear();
+    PutInPlace(pending_, target_);
 }
 
 }  // namespace rtl

@@ -24,7 +24,11 @@ int RunTimeCode(unsigned long error)
     case ERROR_DIRECTORY: return io_code::kInvalidName;
     case ERROR_TOO_MANY_OPEN_FILES: return io_code::kTooManyOpenFiles;
     case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT: return io_code::kAccessDenied;
+    case ERROR_WRITE_PROTECT:
+    // A file that could not be renamed or removed while one took another's place.
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2: return io_code::kAccessDenied;
     case ERROR_HANDLE_EOF: return io_code::kReadPastEnd;
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_DISK_FULL: return io_code::kDiskFull;
