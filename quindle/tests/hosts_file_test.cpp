@@ -4,11 +4,13 @@
 
 #include <filesystem>
 
+#include "quindle_testing/expected_hosts.h"
 #include "test_support/environment.h"
 #include "test_support/files.h"
 
 namespace {
 
+using quindle_testing::kExpectedHosts;
 using test_support::ReadBytes;
 using test_support::WriteBytes;
 
@@ -24,13 +26,6 @@ protected:
     test_support::TempDir dir_;
     test_support::ScopedEnvironment windir_{"windir", dir_.Root()};
 };
-
-std::string ExpectedContent()
-{
-    std::string bytes;
-    for (const std::string& line : quindle::HostsContent()) bytes += line + "\r\n";
-    return bytes;
-}
 
 TEST(HostsContent, IsTheFixedFiveLines)
 {
@@ -65,7 +60,7 @@ TEST_F(HostsFile, ReplacesTheWholeContentWithTheFiveLines)
     WriteBytes(HostsPath(), "# old comment\r\n10.0.0.1 old\r\n");
     ASSERT_TRUE(quindle::RewriteHostsFile());
     const std::string written = ReadBytes(HostsPath());
-    EXPECT_EQ(written, ExpectedContent());
+    EXPECT_EQ(written, kExpectedHosts);
     EXPECT_TRUE(written.starts_with("\r\n#changed by Quindle.kwy \r\n127.0.0.1 localhost\r\n192.168.1.10 "));
     ASSERT_TRUE(quindle::RewriteHostsFile());
     EXPECT_EQ(ReadBytes(HostsPath()), written);
