@@ -62,10 +62,10 @@ private:
 
 // Puts the closed file `replacement` in the target's place in one step and
 // makes that step durable, as the file's contents already are; it keeps an
-// existing file's attributes and access rights. After a failure the earlier
-// file is under the target's name again and `replacement` is left to be
-// removed; only when neither could be brought back under that name are both
-// kept beside it, each under its own name (IoError either way).
+// existing file's attributes and access rights. A failure is an IoError,
+// after which the earlier file is under the target's name as it was and
+// `replacement` is still to be removed; only when neither file could be put
+// under that name are both kept beside it, each under a name of its own.
 void PutInPlace(PendingFile& replacement, const ReplacementTarget& target);
 
 // The running process's id: no other process running now has it, so a name

@@ -32,16 +32,15 @@ bool Rename(const std::wstring& from, const std::wstring& to)
     return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-// Gives the new file `to` those attributes of the earlier file `from` that
-// ReplaceFileW keeps on Windows; Wine's only renames, so given beforehand
-// they stay either way.
-void KeepAttributes(const std::wstring& from, const std::wstring& to)
+// Gives `newFile` those attributes of `earlier` that ReplaceFileW keeps on
+// Windows; Wine's only renames, so given beforehand they stay either way.
+void KeepAttributes(const std::wstring& earlier, const std::wstring& newFile)
 {
     constexpr DWORD kKept =
         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    const DWORD attributes = GetFileAttributesW(from.c_str());
+    const DWORD attributes = GetFileAttributesW(earlier.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kKept) != 0)
-        SetFileAttributesW(to.c_str(), attributes & kKept);
+        SetFileAttributesW(newFile.c_str(), attributes & kKept);
 }
 
 }  // namespace
