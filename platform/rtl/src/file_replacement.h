@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace rtl {
 
@@ -35,12 +36,37 @@ PathFacts InspectPath(const std::string& path);
 // What replacing the file under `path` means, from what the platform sees.
 ReplacementTarget InspectReplacementTarget(const std::string& path);
 
+void RemoveFile(const std::string& path) noexcept;
+
+// A new file made beside a target, removed again when this goes unless it
+// was kept.
+class PendingFile {
+public:
+    PendingFile() = default;
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+    ~PendingFile()
+    {
+        if (!path_.empty()) RemoveFile(path_);
+    }
+
+    void Adopt(std::string path) { path_ = std::move(path); }
+    const std::string& Path() const { return path_; }
+    // It is no longer this object's to remove: it took the target's place,
+    // or it is the only copy left of what it holds.
+    void Keep() noexcept { path_.clear(); }
+
+private:
+    std::string path_;
+};
+
 // Puts the closed file `replacement` in the target's place in one step and
 // makes that step durable, as the file's contents already are; it keeps an
-// existing file's attributes and access rights.
-void PutInPlace(const std::string& replacement, const ReplacementTarget& target);
-
-void RemoveFile(const std::string& path) noexcept;
+// existing file's attributes and access rights. A failure is an IoError,
+// after which the earlier file is under the target's name as it was and
+// `replacement` is still to be removed; only when neither file could be put
+// under that name are both kept beside it, each under a name of its own.
+void PutInPlace(PendingFile& replacement, const ReplacementTarget& target);
 
 // The running process's id: no other process running now has it, so a name
 // made with it is taken by no other run.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
+#include <variant>
 
 #ifdef _WIN32
 using OsHandle = void*;
@@ -12,12 +12,19 @@ using OsHandle = int;
 
 namespace rtl {
 
+// Why no new file was made under a name.
+enum class NoNewFile {
+    kNameTaken,     // something of that name is there
+    kAccessDenied,  // the system refused it: the folder lets no new file be made
+};
+
 // An open file of the operating system. Every failure becomes an IoError.
 class OsFile {
 public:
     static OsFile OpenForReading(const std::string& path);
     static OsFile CreateForWriting(const std::string& path);  // creates or empties
-    static std::optional<OsFile> CreateNew(const std::string& path);  // nothing when the name is taken
+    // The new file, or why there is none; any other failure is an IoError.
+    static std::variant<OsFile, NoNewFile> CreateNew(const std::string& path);
 
     OsFile(OsFile&& other) noexcept;
     OsFile& operator=(OsFile&&) = delete;

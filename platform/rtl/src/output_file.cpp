@@ -1,7 +1,7 @@
 #include "output_file.h"
 
-#include <optional>
 #include <utility>
+#include <variant>
 
 #include "rtl/error.h"
 
@@ -21,18 +21,6 @@ std::string TemporaryName(const std::string& target, int attempt)
     return name.append(".tmp");
 }
 
-// A new file beside the target; nothing when the name is taken. Access
-// denied here is the folder's refusal: the target itself may be writable.
-std::optional<OsFile> CreateBeside(const std::string& name)
-{
-    try {
-        return OsFile::CreateNew(name);
-    } catch (const IoError& error) {
-        if (error.Code() != io_code::kAccessDenied) throw;
-        throw IoError(io_code::kAccessDenied, IoDetail::kFolderRefusesNewFile);
-    }
-}
-
 ReplacementTarget TargetOf(const std::string& path, ReplaceMode mode)
 {
     if (mode == ReplaceMode::kInPlace) return {Kind::kInPlace, path};
@@ -40,11 +28,6 @@ ReplacementTarget TargetOf(const std::string& path, ReplaceMode mode)
 }
 
 }  // namespace
-
-OutputFile::PendingFile::~PendingFile()
-{
-    if (!path.empty()) RemoveFile(path);
-}
 
 OutputFile::OutputFile(const std::string& path, ReplaceMode mode)
     : target_(TargetOf(path, mode)), file_(Open(target_, pending_))
@@ -61,10 +44,15 @@ OsFile OutputFile::Open(const ReplacementTarget& target, PendingFile& pending)
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         std::string name = TemporaryName(target.path, attempt);
-        if (std::optional<OsFile> file = CreateBeside(name)) {
-            pending.path = std::move(name);
+        std::variant<OsFile, NoNewFile> created = OsFile::CreateNew(name);
+        if (OsFile* file = std::get_if<OsFile>(&created)) {
+            pending.Adopt(std::move(name));
             return std::move(*file);
         }
+        // Access denied beside the target is the folder's refusal: the
+        // target itself may be writable.
+        if (std::get<NoNewFile>(created) == NoNewFile::kAccessDenied)
+            throw IoError(io_code::kAccessDenied, IoDetail::kFolderRefusesNewFile);
     }
     // A folder full of such names: as if it refused new files.
     throw IoError(io_code::kAccessDenied);
@@ -75,8 +63,7 @@ void OutputFile::Commit()
     if (target_.kind == Kind::kInPlace) return file_.Close();
     file_.FlushToDisk();
     file_.Close();
-    PutInPlace(pending_.path, target_);
-    pending_.path.clear();
+    PutInPlace(pending_, target_);
 }
 
 }  // namespace rtl

@@ -21,19 +21,10 @@ public:
     void Commit();
 
 private:
-    // The new file, removed again unless it took the target's place.
-    struct PendingFile {
-        PendingFile() = default;
-        PendingFile(const PendingFile&) = delete;
-        PendingFile& operator=(const PendingFile&) = delete;
-        ~PendingFile();
-        std::string path;
-    };
-
     static OsFile Open(const ReplacementTarget& target, PendingFile& pending);
 
     ReplacementTarget target_;
-    PendingFile pending_;  // before file_, so the file is closed before it is removed
+    PendingFile pending_;  // the new file; before file_, so that it is closed before it is removed
     OsFile file_;
 };
 

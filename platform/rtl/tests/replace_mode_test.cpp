@@ -157,8 +157,8 @@ TEST_F(AllOrNothingWriter, AFullDiskKeepsTheEarlierFileWhereWritingInPlaceLosesI
 
 constexpr ReplaceMode kBothModes[] = {ReplaceMode::kInPlace, ReplaceMode::kAllOrNothing};
 
-// The one home of the write-protected target (the hosts file is written in
-// place, the script all or nothing).
+// The one home of the write-protected target (the hosts file and the script
+// are written all or nothing, the text box's file in place).
 TEST_F(AllOrNothingWriter, AFileThatMayNotBeChangedIsRefusedAndKeptInBothModes)
 {
     WriteBytes(path_, kEarlier);

@@ -78,11 +78,16 @@ void Application::ShowMessage(std::string_view text)
         {mainForm_ ? mainForm_->Handle() : nullptr, Title(), std::string(text), MessageKind::Plain});
 }
 
+void Application::ShowError(std::string_view text)
+{
+    ModalUi::Current().ShowMessage(
+        {mainForm_ ? mainForm_->Handle() : nullptr, Title(), std::string(text), MessageKind::Error});
+}
+
 void Application::HandleException(std::exception_ptr error) noexcept
 {
     try {
-        ModalUi::Current().ShowMessage({mainForm_ ? mainForm_->Handle() : nullptr, Title(),
-                                        ErrorText(error), MessageKind::Error});
+        ShowError(ErrorText(error));
     } catch (...) {
         // Nothing is left to report with; the program goes on.
     }

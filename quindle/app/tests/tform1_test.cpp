@@ -6,6 +6,7 @@
 
 #include "quindle/app/form1_controls.h"
 #include "quindle/core/hosts_file.h"
+#include "quindle_testing/expected_hosts.h"
 #include "rtl/wide_text.h"
 #include "test_support/environment.h"
 #include "test_support/files.h"
@@ -16,6 +17,7 @@
 namespace {
 
 namespace form1 = quindle::form1;
+using quindle_testing::kExpectedHosts;
 using win32_testing::Click;
 using win32_testing::PumpMessages;
 
@@ -55,17 +57,16 @@ bool Shows(const win32::Control& box, std::string_view text)
     return win32::WindowText(box.Handle()).find(text) != std::string::npos;
 }
 
+// The lines of the hosts file Quindle writes, as the text box shows them.
 std::vector<std::string> HostsLines()
 {
-    const auto& content = quindle::HostsContent();
-    return {content.begin(), content.end()};
-}
-
-std::string HostsBytes()
-{
-    std::string bytes;
-    for (const std::string& line : quindle::HostsContent()) bytes += line + "\r\n";
-    return bytes;
+    std::vector<std::string> lines;
+    std::string_view rest = kExpectedHosts;
+    for (std::size_t end = rest.find("\r\n"); end != std::string_view::npos; end = rest.find("\r\n")) {
+        lines.emplace_back(rest.substr(0, end));
+        rest.remove_prefix(end + 2);
+    }
+    return lines;
 }
 
 // windir points into a temporary folder; the hosts file is created there
@@ -151,7 +152,7 @@ TEST_F(HostsWindowTest, OkRewritesTheFileConfirmsAndShowsIt)
 
     Click(form.Get(form1::change));
 
-    EXPECT_EQ(test_support::ReadBytes(HostsPath()), HostsBytes());
+    EXPECT_EQ(test_support::ReadBytes(HostsPath()), kExpectedHosts);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].kind, win32::MessageKind::Plain);
     EXPECT_EQ(ui.messages[0].text, kConfirmation);
@@ -171,7 +172,7 @@ TEST_F(HostsWindowTest, GoRewritesOnceShownAndEndsWithoutWaiting)
 
     EXPECT_TRUE(PumpMessages());  // the application asked to end
 
-    EXPECT_EQ(test_support::ReadBytes(HostsPath()), HostsBytes());
+    EXPECT_EQ(test_support::ReadBytes(HostsPath()), kExpectedHosts);
     EXPECT_TRUE(win32::Application::Instance().Terminated());
     EXPECT_TRUE(ui.messages.empty());  // the confirmation did not wait for anybody
     EXPECT_FALSE(IsWindowVisible(form.Handle()));
@@ -245,7 +246,7 @@ TEST_F(HostsWindowTest, CheckEditsNeverReachTheHostsFileWithOkThenClose)
     ASSERT_TRUE(Shows(form.Get(form1::Memo1), "10.9.9.9 vorher-bearbeitet"));
 
     Click(form.Get(form1::change));
-    EXPECT_EQ(test_support::ReadBytes(HostsPath()), HostsBytes());
+    EXPECT_EQ(test_support::ReadBytes(HostsPath()), kExpectedHosts);
     EXPECT_EQ(form.Get(form1::Memo1).AnsiLines(), HostsLines());
 
     Type(form.Get(form1::Memo1), L"10.8.8.8 danach-bearbeitet\r\n");
@@ -255,7 +256,7 @@ TEST_F(HostsWindowTest, CheckEditsNeverReachTheHostsFileWithOkThenClose)
 
     EXPECT_TRUE(win32::Application::Instance().Terminated());
     EXPECT_TRUE(PumpMessages());
-    EXPECT_EQ(test_support::ReadBytes(HostsPath()), HostsBytes());
+    EXPECT_EQ(test_support::ReadBytes(HostsPath()), kExpectedHosts);
     EXPECT_FALSE(form.Get(form1::BitBtn1).Visible());
 }
 

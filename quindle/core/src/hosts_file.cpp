@@ -34,7 +34,9 @@ bool RewriteHostsFile()
 {
     const std::string path = HostsFilePath();
     if (!rtl::FileExists(path)) return false;
-    rtl::TextWriter writer(path);
+    // Name resolution reads it at any moment: the whole new file or the
+    // earlier one, never a part; its attributes and access rights stay.
+    rtl::TextWriter writer(path, rtl::ReplaceMode::kAllOrNothing);
     for (const std::string& line : HostsContent()) writer.WriteLine(line);
     writer.Close();
     return true;

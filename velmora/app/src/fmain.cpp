@@ -1,8 +1,13 @@
 #include "velmora/app/fmain.h"
 
+#include <optional>
+
 #include "fmain_form.h"
+#include "rtl/error.h"
 #include "rtl/system.h"
+#include "rtl/texts.h"
 #include "velmora/app/fmain_controls.h"
+#include "win32/application.h"
 
 namespace velmora {
 
@@ -24,15 +29,12 @@ void Tfmain::btreadClick()
     const std::string path = Get(fmain::csv).Text();
     if (!rtl::FileExists(path)) return;
     Get(fmain::btvb).SetEnabled(true);
-    // The grid shows whatever the import left, also the rows of a one-line
-    // list whose header could not be fixed.
-    try {
-        users_.Import(path);
-    } catch (...) {
-        Get(fmain::grid).SourceChanged();
-        throw;
-    }
+    // A list that fails to be read leaves the table as it was; one whose
+    // header could not be fixed leaves its rows, which the grid shows before
+    // the refusal.
+    const std::optional<rtl::Error> headerRefused = users_.Import(path);
     Get(fmain::grid).SourceChanged();
+    if (headerRefused) win32::Application::Instance().ShowError(rtl::DisplayMessage(*headerRefused));
 }
 
 void Tfmain::btvbClick()

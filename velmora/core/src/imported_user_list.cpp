@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-void ImportedUserList::Import(const std::string& path)
+std::optional<rtl::Error> ImportedUserList::Import(const std::string& path)
 {
     const std::optional<rtl::FileIdentity> identity = rtl::IdentityOf(path);
     // A list that cannot be read, is no text or breaks its encoding fails
@@ -17,7 +17,7 @@ void ImportedUserList::Import(const std::string& path)
     // Lines, once there are any, become the rows; the header refusal comes
     // after that.
     if (!text.bytes.empty()) source_ = Source{identity};
-    if (std::optional<rtl::Error> headerRefused = ImportUserText(std::move(text), table_)) throw *headerRefused;
+    return ImportUserText(std::move(text), table_);
 }
 
 void ImportedUserList::WriteScript(const std::string& scriptPath, const std::string& listInCsv) const

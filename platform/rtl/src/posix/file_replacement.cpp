@@ -71,15 +71,17 @@ PathFacts InspectPath(const std::string& path)
     return {What::kRegularFile, ResolvedPath(native)};
 }
 
-void PutInPlace(const std::string& replacement, const ReplacementTarget& target)
+void PutInPlace(PendingFile& replacement, const ReplacementTarget& target)
 {
-    const std::string from = NativePath(replacement);
+    const std::string from = NativePath(replacement.Path());
     const std::string to = NativePath(target.path);
     struct stat info {};
     if (target.kind == ReplacementTarget::Kind::kExistingFile && ::stat(to.c_str(), &info) == 0 &&
         ::chmod(from.c_str(), info.st_mode & 07777) != 0)
         throw IoError(RunTimeCode(errno, from));
+    // One step: the earlier file, or the new one, is under the name.
     if (::rename(from.c_str(), to.c_str()) != 0) throw IoError(RunTimeCode(errno, to));
+    replacement.Keep();
     FlushFolder(FolderOf(to));
 }
 

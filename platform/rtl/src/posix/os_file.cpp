@@ -88,13 +88,15 @@ OsFile OsFile::CreateForWriting(const std::string& path)
     return OsFile(Open(path, O_WRONLY | O_CREAT | O_TRUNC));
 }
 
-std::optional<OsFile> OsFile::CreateNew(const std::string& path)
+std::variant<OsFile, NoNewFile> OsFile::CreateNew(const std::string& path)
 {
     const std::string native = NativePath(path);
     const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) return std::nullopt;
-    if (fd < 0) throw FailureOf(errno, native);
-    return OsFile(fd);
+    if (fd >= 0) return OsFile(fd);
+    const int error = errno;
+    if (error == EEXIST) return NoNewFile::kNameTaken;
+    if (RunTimeCode(error, native) == io_code::kAccessDenied) return NoNewFile::kAccessDenied;
+    throw FailureOf(error, native);
 }
 
 OsFile::OsFile(OsFile&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "../native_path.h"
+#include "replace_file_call.h"
 #include "rtl/error.h"
 #include "rtl/wide_text.h"
 #include "run_time_code.h"
@@ -22,6 +23,24 @@ std::string FinalPath(HANDLE file)
     if (length == 0 || length >= size) ThrowLastError();
     path.resize(length);
     return WideToUtf8(path);
+}
+
+// Renames within the folder, never over a file that is there, and returns
+// once the step is on the disk.
+bool Rename(const std::wstring& from, const std::wstring& to)
+{
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// Gives `newFile` those attributes of `earlier` that ReplaceFileW keeps on
+// Windows; Wine's only renames, so given beforehand they stay either way.
+void KeepAttributes(const std::wstring& earlier, const std::wstring& newFile)
+{
+    constexpr DWORD kKept =
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD attributes = GetFileAttributesW(earlier.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kKept) != 0)
+        SetFileAttributesW(newFile.c_str(), attributes & kKept);
 }
 
 }  // namespace
@@ -49,24 +68,36 @@ PathFacts InspectPath(const std::string& path)
     return {What::kRegularFile, FinalPath(file.get())};
 }
 
-void PutInPlace(const std::string& replacement, const ReplacementTarget& target)
+void PutInPlace(PendingFile& replacement, const ReplacementTarget& target)
 {
-    const std::wstring from = NativePath(replacement);
+    const std::wstring from = NativePath(replacement.Path());
     const std::wstring to = NativePath(target.path);
-    if (target.kind == ReplacementTarget::Kind::kExistingFile) {
-        // ReplaceFileW keeps them on Windows, Wine's only renames: given to
-        // the new file first, they stay either way.
-        constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                                FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-        const DWORD attributes = GetFileAttributesW(to.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kKept) != 0)
-            SetFileAttributesW(from.c_str(), attributes & kKept);
+    if (target.kind != ReplacementTarget::Kind::kExistingFile) {
+        if (!Rename(from, to)) ThrowLastError(to);
+        return replacement.Keep();
     }
-    const bool done = target.kind == ReplacementTarget::Kind::kExistingFile
-                          ? ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                                         nullptr)
-                          : MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
-    if (!done) ThrowLastError(to);
+    KeepAttributes(to, from);
+    // Named after the new file, which no other run uses.
+    const std::wstring backup = from + L".bak";
+    if (CurrentReplaceFileCall()(to.c_str(), from.c_str(), backup.c_str())) {
+        replacement.Keep();
+        DeleteFileW(backup.c_str());
+        return;
+    }
+    const DWORD error = GetLastError();
+    // Any other failure leaves both files under their own names, and no
+    // backup. This one leaves the earlier file under the backup's name
+    // alone: back under its own, or else the new one in its place.
+    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+        if (Rename(backup, to)) throw FailureOf(error, to);
+        if (Rename(from, to)) {
+            replacement.Keep();
+            DeleteFileW(backup.c_str());
+            return;
+        }
+        replacement.Keep();
+    }
+    throw FailureOf(error, to);
 }
 
 void RemoveFile(const std::string& path) noexcept

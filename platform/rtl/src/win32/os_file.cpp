@@ -24,7 +24,11 @@ int RunTimeCode(unsigned long error)
     case ERROR_DIRECTORY: return io_code::kInvalidName;
     case ERROR_TOO_MANY_OPEN_FILES: return io_code::kTooManyOpenFiles;
     case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT: return io_code::kAccessDenied;
+    case ERROR_WRITE_PROTECT:
+    // A file that could not be renamed or removed while one took another's place.
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2: return io_code::kAccessDenied;
     case ERROR_HANDLE_EOF: return io_code::kReadPastEnd;
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_DISK_FULL: return io_code::kDiskFull;
@@ -77,14 +81,16 @@ OsFile OsFile::CreateForWriting(const std::string& path)
     return file;
 }
 
-std::optional<OsFile> OsFile::CreateNew(const std::string& path)
+std::variant<OsFile, NoNewFile> OsFile::CreateNew(const std::string& path)
 {
     const std::wstring native = NativePath(path);
     const HANDLE handle = CreateFileW(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) return std::nullopt;
-    if (handle == INVALID_HANDLE_VALUE) ThrowLastError(native);
-    return OsFile(handle);
+    if (handle != INVALID_HANDLE_VALUE) return OsFile(handle);
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS) return NoNewFile::kNameTaken;
+    if (RunTimeCode(error) == io_code::kAccessDenied) return NoNewFile::kAccessDenied;
+    throw FailureOf(error, native);
 }
 
 OsFile::OsFile(OsFile&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}

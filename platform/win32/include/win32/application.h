@@ -38,8 +38,11 @@ public:
     // The simple message box (UTF-8 text, OK button).
     void ShowMessage(std::string_view text);
 
+    // The error box (UTF-8 text as it is shown, OK button).
+    void ShowError(std::string_view text);
+
     // The default error handler: shows the error's message (with its full
-    // stop) in an error box; the program goes on.
+    // stop) in the error box; the program goes on.
     void HandleException(std::exception_ptr error) noexcept;
 
     // Forms report their life here; the first one becomes the main form.

@@ -12,10 +12,11 @@ const std::array<std::string, 5>& HostsContent();
 // "\system32\drivers\etc\hosts".
 std::string HostsFilePath();
 
-// Replaces the hosts file's content by HostsContent(). Returns false, touching
-// nothing, when no file exists under HostsFilePath(). Throws rtl::IoError when
-// the file cannot be opened or written; a file that may not be changed keeps
-// its content.
+// Replaces the hosts file by one with HostsContent(), all or nothing (see
+// rtl::ReplaceMode::kAllOrNothing). Returns false, touching nothing, when no
+// file exists under HostsFilePath(). Throws rtl::IoError when the file cannot
+// be replaced (it may not be changed, its folder takes no new file, the disk
+// is full); the hosts file is then as it was.
 bool RewriteHostsFile();
 
 }  // namespace quindle

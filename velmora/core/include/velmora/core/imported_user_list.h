@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "rtl/error.h"
 #include "rtl/file_identity.h"
 #include "velmora/core/user_table.h"
 
@@ -16,11 +17,13 @@ public:
     // A fresh table (two empty rows, the first fixed) that holds no list.
     const UserTable& Table() const { return table_; }
 
-    // ImportUserList on `path`. Once the list's lines are the table's rows,
-    // the table holds that list, also when its header then cannot be fixed.
-    // A list that is refused, or empty, leaves the table and the list it
-    // holds as they were.
-    void Import(const std::string& path);
+    // ImportUserList on `path`, which throws for a list that cannot be read,
+    // is no text or breaks its encoding. Once the list's lines are the
+    // table's rows, the table holds that list, also when its header then
+    // cannot be fixed: that refusal comes back, as the window shows it. A
+    // list that is refused, or empty, leaves the table and the list it holds
+    // as they were.
+    [[nodiscard]] std::optional<rtl::Error> Import(const std::string& path);
 
     // Writes the window's script for the table to `scriptPath`. Refuses
     // (ListWithoutUsers) while the table holds no list or the list no user
