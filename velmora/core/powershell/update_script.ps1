@@ -1,0 +1,542 @@
+<#
+.SYNOPSIS
+Setzt die Attribute der Benutzer aus der Benutzerliste im Active Directory,
+nur was abweicht.
+
+.DESCRIPTION
+Liest die sieben Attribute aller Benutzer der Liste, schreibt je Benutzer nur
+die abweichenden Werte und meldet jede Änderung und jeden Fehler mit der
+Zeile der Liste. Vor jeder Änderung werden die bisherigen Werte neben dem
+Skript gespeichert (SKRIPT-vorher-JJJJMMTT-hhmmss.csv); diese Liste, mit
+velmora-cli --powershell umgewandelt, stellt sie wieder her.
+Exit-Code: 0 alle Benutzer in Ordnung, 1 mindestens ein Benutzer mit
+Fehlern, 2 der Lauf konnte nicht beginnen (nichts geändert).
+
+.PARAMETER Server
+Domänencontroller, z. B. dc01.firma.de oder dc01.firma.de:389. Ohne: ein
+Domänencontroller der Domäne dieses Rechners.
+
+.PARAMETER Credential
+Konto für die Anmeldung. Ohne: das angemeldete Konto.
+
+.EXAMPLE
+powershell.exe -NoProfile -ExecutionPolicy Bypass -File velmora.ps1 -WhatIf
+#>
+[CmdletBinding(SupportsShouldProcess, PositionalBinding = $false)]
+param(
+    [string] $Server = '',
+
+    [System.Management.Automation.PSCredential]
+    [System.Management.Automation.Credential()]
+    $Credential = [System.Management.Automation.PSCredential]::Empty
+)
+
+Set-StrictMode -Version 3.0
+$ErrorActionPreference = 'Stop'
+
+# The seven attributes in the order of a data line, and what the directory
+# takes of each, in UTF-16 code units.
+$Attribute = @('sn', 'givenName', 'title', 'department', 'telephoneNumber', 'mobile', 'facsimileTelephoneNumber')
+$Hoechstlaenge = @{ title = 128 }
+$StandardHoechstlaenge = 64
+
+# The header of the list of previous values: a user list as the converter reads it.
+$VorherKopf = 'Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN'
+
+# Measured against Samba: 100 names a search was fastest.
+$Stapelgroesse = 100
+
+function Split-ServerName {
+    # "host", "host:port", "[v6]:port" or a bare IPv6 address.
+    param([string] $Name)
+    $hostName = $Name
+    $port = 389
+    if ($Name -match '^\[(?<h>[^\]]+)\](:(?<p>\d{1,5}))?$') {
+        $hostName = $Matches.h
+        if ($Matches.ContainsKey('p')) { $port = [int]$Matches.p }
+    }
+    elseif ($Name -match '^(?<h>[^:\s]+):(?<p>\d{1,5})$') {
+        $hostName = $Matches.h
+        $port = [int]$Matches.p
+    }
+    elseif ($Name -notmatch '^[^\s\[\]]+$') {
+        throw "Ungültiger Servername: $Name"
+    }
+    if ($port -lt 1 -or $port -gt 65535) { throw "Ungültiger Port: $Name" }
+    [pscustomobject]@{
+        Host     = $hostName
+        Port     = $port
+        Loopback = @('127.0.0.1', '::1', 'localhost') -contains $hostName.ToLowerInvariant()
+    }
+}
+
+function Connect-Directory {
+    param([string] $Server, [System.Management.Automation.PSCredential] $Credential)
+    $hasCredential = $Credential -ne [System.Management.Automation.PSCredential]::Empty
+    if ($Server -eq '') {
+        # No name: the locator finds a domain controller of this machine's domain.
+        $identifier = [System.DirectoryServices.Protocols.LdapDirectoryIdentifier]::new([string]$null)
+        $loopback = $false
+    }
+    else {
+        $address = Split-ServerName $Server
+        $identifier = [System.DirectoryServices.Protocols.LdapDirectoryIdentifier]::new($address.Host, $address.Port)
+        $loopback = $address.Loopback
+    }
+    $connection = [System.DirectoryServices.Protocols.LdapConnection]::new($identifier)
+    $connection.Timeout = [TimeSpan]::FromMinutes(2)
+    $connection.AutoBind = $false
+    $options = $connection.SessionOptions
+    $options.ProtocolVersion = 3
+    # A referral would take the credentials to another server.
+    $options.ReferralChasing = [System.DirectoryServices.Protocols.ReferralChasingOptions]::None
+    if ($loopback -and $hasCredential) {
+        # Only the local test server gets a password in a simple bind.
+        $connection.AuthType = [System.DirectoryServices.Protocols.AuthType]::Basic
+    }
+    else {
+        $connection.AuthType = [System.DirectoryServices.Protocols.AuthType]::Negotiate
+        $options.Signing = $true
+        $options.Sealing = $true
+    }
+    if ($hasCredential) {
+        $connection.Credential = $Credential.GetNetworkCredential()
+    }
+    $connection.Bind()
+    $connection
+}
+
+function Get-InnerException {
+    param($ErrorRecord)
+    $exception = $ErrorRecord.Exception
+    while ($exception -is [System.Management.Automation.RuntimeException] -and $null -ne $exception.InnerException) {
+        $exception = $exception.InnerException
+    }
+    $exception
+}
+
+function Format-Message {
+    # A server's message on one line.
+    param([string] $Text)
+    ($Text -replace '[\r\n\t\x00]+', ' ').Trim()
+}
+
+function Format-Failure {
+    # What went wrong, with the LDAP result's number and name and the server's text.
+    param($ErrorRecord)
+    $exception = Get-InnerException $ErrorRecord
+    if ($exception -is [System.DirectoryServices.Protocols.DirectoryOperationException] -and $null -ne $exception.Response) {
+        $code = $exception.Response.ResultCode
+        $name = $code.ToString()
+        $text = Format-Message $exception.Response.ErrorMessage
+        if ($text -eq '') { $text = Format-Message $exception.Message }
+        return ('LDAP-Fehler {0} ({1}{2}): {3}' -f [int]$code, $name.Substring(0, 1).ToLowerInvariant(), $name.Substring(1), $text)
+    }
+    if ($exception -is [System.DirectoryServices.Protocols.LdapException]) {
+        $text = Format-Message $exception.ServerErrorMessage
+        if ($text -eq '') { $text = Format-Message $exception.Message }
+        return ('LDAP-Fehler {0}: {1}' -f $exception.ErrorCode, $text)
+    }
+    Format-Message $exception.Message
+}
+
+function Find-Entry {
+    # A search over as many pages as it takes.
+    param($Connection, [string] $Base, [string] $Filter, [System.DirectoryServices.Protocols.SearchScope] $Scope, [string[]] $Wanted)
+    $request = [System.DirectoryServices.Protocols.SearchRequest]::new($Base, $Filter, $Scope, $Wanted)
+    $paging = [System.DirectoryServices.Protocols.PageResultRequestControl]::new(500)
+    [void]$request.Controls.Add($paging)
+    do {
+        $response = $Connection.SendRequest($request)
+        foreach ($entry in $response.Entries) { $entry }
+        $cookie = $null
+        foreach ($control in $response.Controls) {
+            if ($control -is [System.DirectoryServices.Protocols.PageResultResponseControl]) { $cookie = $control.Cookie }
+        }
+        $paging.Cookie = $cookie
+    } while ($null -ne $cookie -and $cookie.Length -gt 0)
+}
+
+function ConvertTo-FilterValue {
+    # RFC 4515: the characters a filter's value may not hold as they are.
+    param([string] $Value)
+    $Value.Replace('\', '\5c').Replace('*', '\2a').Replace('(', '\28').Replace(')', '\29').Replace([string][char]0, '\00')
+}
+
+function ConvertTo-DnKey {
+    # One spelling for every spelling of a name: no blanks around = , +,
+    # escapes decoded, upper case; what the structure needs escaped as hex.
+    param([string] $Dn)
+    if ($Dn.IndexOfAny([char[]]'\";<>#') -lt 0) {
+        return ($Dn -replace '\s*([,=+])\s*', '$1').Trim().ToUpperInvariant()
+    }
+    $key = [System.Text.StringBuilder]::new()
+    $text = [System.Text.StringBuilder]::new()
+    $bytes = [System.Collections.Generic.List[byte]]::new()
+    $kept = 0      # the text up to its last escaped character stays, blanks and all
+    $inValue = $false
+    for ($i = 0; $i -le $Dn.Length; $i++) {
+        $c = if ($i -lt $Dn.Length) { $Dn[$i] } else { [char]',' }
+        if ($c -eq '\' -and $i + 2 -lt $Dn.Length -and $Dn.Substring($i + 1, 2) -match '^[0-9A-Fa-f]{2}$') {
+            $bytes.Add([Convert]::ToByte($Dn.Substring($i + 1, 2), 16))
+            $i += 2
+            continue
+        }
+        if ($bytes.Count -gt 0) {
+            [void]$text.Append([System.Text.Encoding]::UTF8.GetString($bytes.ToArray()))
+            $bytes.Clear()
+            $kept = $text.Length
+        }
+        if ($c -eq '\' -and $i + 1 -lt $Dn.Length) {
+            $i++
+            [void]$text.Append($Dn[$i])
+            $kept = $text.Length
+        }
+        elseif (-not $inValue -and $c -eq '=') {
+            [void]$key.Append($text.ToString().Trim().ToUpperInvariant()).Append('=')
+            [void]$text.Clear()
+            $kept = 0
+            $inValue = $true
+        }
+        elseif ($inValue -and ($c -eq ',' -or $c -eq '+' -or $c -eq ';')) {
+            $value = $text.ToString()
+            $value = $value.Substring(0, $kept) + $value.Substring($kept).TrimEnd()
+            if ($kept -eq 0) { $value = $value.TrimStart() }
+            foreach ($special in [char[]]'\,+="<>;#') {
+                $value = $value.Replace([string]$special, '\' + ([int]$special).ToString('X2'))
+            }
+            [void]$key.Append($value.ToUpperInvariant()).Append($(if ($c -eq '+') { '+' } else { ',' }))
+            [void]$text.Clear()
+            $kept = 0
+            $inValue = $false
+        }
+        elseif ($text.Length -gt 0 -or $c -ne ' ') {
+            [void]$text.Append($c)
+        }
+    }
+    $key.ToString().TrimEnd(',')
+}
+
+function Read-User {
+    # The current values of every listed user, some hundred names a search;
+    # a name the searches did not find is looked up on its own, so that its
+    # line gets the server's own answer.
+    param($Connection, [string] $Base, $Users, [string[]] $Wanted)
+    $names = [System.Collections.Generic.List[string]]::new()
+    $seen = [System.Collections.Generic.HashSet[string]]::new([System.StringComparer]::Ordinal)
+    foreach ($user in $Users) {
+        if ($user.Dn -ne '' -and $seen.Add($user.Dn)) { $names.Add($user.Dn) }
+    }
+    $found = @{}
+    for ($start = 0; $start -lt $names.Count; $start += $Stapelgroesse) {
+        Write-Progress -Activity 'Benutzer lesen' -Status "$start von $($names.Count)" -PercentComplete ([int](100 * $start / $names.Count))
+        $batch = $names.GetRange($start, [Math]::Min($Stapelgroesse, $names.Count - $start))
+        $filter = '(|' + (($batch | ForEach-Object { '(distinguishedName=' + (ConvertTo-FilterValue $_) + ')' }) -join '') + ')'
+        try {
+            foreach ($entry in Find-Entry $Connection $Base $filter Subtree $Wanted) {
+                $found[(ConvertTo-DnKey $entry.DistinguishedName)] = $entry
+            }
+        }
+        catch {
+            # A name the server cannot take spoils its whole search; each
+            # name of it is then looked up on its own below.
+            Write-Verbose (Format-Failure $_)
+        }
+    }
+    Write-Progress -Activity 'Benutzer lesen' -Completed
+    $byName = @{}
+    foreach ($name in $names) {
+        $key = ConvertTo-DnKey $name
+        if ($found.ContainsKey($key)) {
+            $byName[$name] = $found[$key]
+            continue
+        }
+        try {
+            $entries = @(Find-Entry $Connection $name '(objectClass=*)' Base $Wanted)
+            $byName[$name] = if ($entries.Count -gt 0) { $entries[0] } else { 'nicht gefunden' }
+        }
+        catch {
+            $byName[$name] = Format-Failure $_
+        }
+    }
+    foreach ($user in $Users) {
+        if ($user.Dn -eq '') { continue }
+        $result = $byName[$user.Dn]
+        if ($result -is [string]) {
+            $user.Fehler = $result
+            continue
+        }
+        $user.Eintrag = $result
+        $user.Guid = [guid]::new([byte[]]$result.Attributes['objectGUID'][0])
+        for ($i = 0; $i -lt $Attribute.Count; $i++) {
+            $user.Bisher[$i] = Get-Value $result $Attribute[$i]
+        }
+        $user.Schreibbar = [System.Collections.Generic.HashSet[string]]::new([System.StringComparer]::OrdinalIgnoreCase)
+        if ($result.Attributes.Contains('allowedAttributesEffective')) {
+            foreach ($allowed in $result.Attributes['allowedAttributesEffective'].GetValues([string])) {
+                [void]$user.Schreibbar.Add($allowed)
+            }
+        }
+    }
+}
+
+function Get-Value {
+    param($Entry, [string] $Name)
+    if (-not $Entry.Attributes.Contains($Name)) { return '' }
+    $values = $Entry.Attributes[$Name].GetValues([string])
+    if ($values.Count -eq 0) { return '' }
+    $values[0]
+}
+
+function Test-Carriable {
+    # Whether the list's field rules read the value back exactly: a field
+    # ends at the first quote-semicolon, loses leading blanks and control
+    # characters, and a line holds no line break.
+    param([string] $Value)
+    -not ($Value.IndexOfAny([char[]]"`r`n`0") -ge 0 -or $Value.Contains('";') -or
+        ($Value.Length -gt 0 -and [int]$Value[0] -le 32))
+}
+
+function ConvertTo-ListRow {
+    param([string[]] $Values, [string] $Dn)
+    ((@($Values) + @('', $Dn)) | ForEach-Object { '"' + $_ + '"' }) -join ';'
+}
+
+function Open-PreviousValues {
+    # A new file beside the script, never one that exists; two runs in the
+    # same second get -2, -3, ... In a dry run the name is only tried:
+    # the file is gone again when it is closed.
+    param([string] $Stem, [bool] $DryRun)
+    $options = if ($DryRun) { [System.IO.FileOptions]::DeleteOnClose } else { [System.IO.FileOptions]::None }
+    for ($n = 1; ; $n++) {
+        $path = if ($n -eq 1) { "$Stem.csv" } else { "$Stem-$n.csv" }
+        try {
+            $stream = [System.IO.FileStream]::new($path, [System.IO.FileMode]::CreateNew, [System.IO.FileAccess]::Write,
+                [System.IO.FileShare]::Read, 4096, $options)
+        }
+        catch [System.IO.IOException] {
+            if ($n -lt 1000 -and [System.IO.File]::Exists($path)) { continue }
+            throw
+        }
+        if ($DryRun) {
+            $stream.Dispose()
+            $stream = $null
+        }
+        else {
+            $head = [System.Text.Encoding]::UTF8.GetPreamble() + $Utf8.GetBytes($VorherKopf + "`r`n")
+            $stream.Write($head, 0, $head.Length)
+            $stream.Flush($true)
+        }
+        return [pscustomobject]@{ Path = $path; Stream = $stream; Rows = 0 }
+    }
+}
+
+function Write-PreviousValues {
+    # One row, on the disk before the change is sent.
+    param($List, [string] $Row)
+    $bytes = $Utf8.GetBytes($Row + "`r`n")
+    $List.Stream.Write($bytes, 0, $bytes.Length)
+    $List.Stream.Flush($true)
+    $List.Rows++
+}
+
+function Get-Change {
+    # The attributes whose cell differs from the directory, exactly: case and blanks count.
+    param($User)
+    for ($i = 0; $i -lt $Attribute.Count; $i++) {
+        if (-not [string]::Equals($User.Bisher[$i], $User.Neu[$i], [System.StringComparison]::Ordinal)) {
+            [pscustomobject]@{ Name = $Attribute[$i]; Alt = $User.Bisher[$i]; Neu = $User.Neu[$i] }
+        }
+    }
+}
+
+function New-ModifyRequest {
+    # The old value deleted by its value and the new one added, so that a
+    # value someone changed in between makes the server refuse the request.
+    param($User, $Changes)
+    $modifications = foreach ($change in $Changes) {
+        if ($change.Alt -ne '') {
+            $delete = [System.DirectoryServices.Protocols.DirectoryAttributeModification]::new()
+            $delete.Name = $change.Name
+            $delete.Operation = [System.DirectoryServices.Protocols.DirectoryAttributeOperation]::Delete
+            [void]$delete.Add([string]$change.Alt)
+            $delete
+        }
+        if ($change.Neu -ne '') {
+            $add = [System.DirectoryServices.Protocols.DirectoryAttributeModification]::new()
+            $add.Name = $change.Name
+            $add.Operation = [System.DirectoryServices.Protocols.DirectoryAttributeOperation]::Add
+            [void]$add.Add([string]$change.Neu)
+            $add
+        }
+    }
+    [System.DirectoryServices.Protocols.ModifyRequest]::new($User.Eintrag.DistinguishedName,
+        [System.DirectoryServices.Protocols.DirectoryAttributeModification[]]@($modifications))
+}
+
+function Get-Refusal {
+    # Why a user cannot be changed, checked before anything of it is
+    # written; nothing when it can be.
+    param($User, $Changes, $UsersByGuid)
+    if ($User.Dn -eq '') { return 'kein DN' }
+    if ($null -ne $User.Fehler) { return $User.Fehler }
+    $same = @($UsersByGuid[$User.Guid] | Where-Object { $_.Zeile -ne $User.Zeile } | ForEach-Object { $_.Zeile })
+    if ($same.Count -gt 0) { return 'derselbe Benutzer wie Zeile ' + ($same -join ', ') }
+    if ($User.Neu[0] -eq '') { return 'kein Name' }
+    $tooLong = for ($i = 0; $i -lt $Attribute.Count; $i++) {
+        $limit = if ($Hoechstlaenge.ContainsKey($Attribute[$i])) { $Hoechstlaenge[$Attribute[$i]] } else { $StandardHoechstlaenge }
+        if ($User.Neu[$i].Length -gt $limit) {
+            '{0} hat {1} Zeichen, das Verzeichnis nimmt höchstens {2}' -f $Attribute[$i], $User.Neu[$i].Length, $limit
+        }
+    }
+    if ($null -ne $tooLong) { return @($tooLong) -join '; ' }
+    if ($Changes.Count -eq 0) { return $null }
+    $denied = @($Changes | Where-Object { -not $User.Schreibbar.Contains($_.Name) } | ForEach-Object { $_.Name })
+    if ($denied.Count -gt 0) { return 'keine Schreibrechte für ' + ($denied -join ', ') }
+    $lost = @(for ($i = 0; $i -lt $Attribute.Count; $i++) { if (-not (Test-Carriable $User.Bisher[$i])) { $Attribute[$i] } })
+    if (-not (Test-Carriable $User.Dn)) { $lost += 'DN' }
+    if ($lost.Count -gt 0) {
+        return 'bisheriger Wert von ' + ($lost -join ', ') + ' lässt sich in der Liste der vorherigen Werte nicht genau speichern'
+    }
+    $null
+}
+
+function Invoke-Update {
+    # The run: reads every user, then changes one user after the other.
+    # Leaves the exit code in $script:Ergebnis.
+    param([object[]] $Data, [bool] $DryRun)
+    $users = foreach ($row in $Data) {
+        [pscustomobject]@{
+            Zeile = [int]$row[0]; Dn = [string]$row[1]; Neu = [string[]]$row[2..8]
+            Bisher = [string[]]::new($Attribute.Count); Eintrag = $null; Guid = $null; Fehler = $null; Schreibbar = $null
+        }
+    }
+    $users = @($users)
+
+    try {
+        Add-Type -AssemblyName System.DirectoryServices.Protocols
+        $connection = Connect-Directory $Server $Credential
+    }
+    catch {
+        $where = if ($Server -eq '') { 'Domänencontroller der eigenen Domäne' } else { $Server }
+        Write-Output "Anmeldung am Verzeichnis nicht möglich ($where): $(Format-Failure $_)"
+        Write-Output 'Nichts geändert.'
+        $script:Ergebnis = 2
+        return
+    }
+    try {
+        $rootDse = @(Find-Entry $connection '' '(objectClass=*)' Base @('defaultNamingContext'))
+        $base = Get-Value $rootDse[0] 'defaultNamingContext'
+        if ($base -eq '') { throw 'Das Verzeichnis nennt keinen defaultNamingContext.' }
+        Read-User $connection $base $users ($Attribute + @('objectGUID', 'allowedAttributesEffective'))
+    }
+    catch {
+        Write-Output "Lesen aus dem Verzeichnis nicht möglich: $(Format-Failure $_)"
+        Write-Output 'Nichts geändert.'
+        $script:Ergebnis = 2
+        return
+    }
+
+    $usersByGuid = @{}
+    foreach ($user in $users) {
+        if ($null -eq $user.Guid) { continue }
+        if (-not $usersByGuid.ContainsKey($user.Guid)) { $usersByGuid[$user.Guid] = [System.Collections.Generic.List[object]]::new() }
+        $usersByGuid[$user.Guid].Add($user)
+    }
+
+    $scriptPath = $PSCommandPath
+    $stem = Join-Path ([System.IO.Path]::GetDirectoryName($scriptPath)) (
+        [System.IO.Path]::GetFileNameWithoutExtension($scriptPath) + '-vorher-' + (Get-Date -Format 'yyyyMMdd-HHmmss'))
+    $list = $null
+    $listFailure = $null
+    $changed = 0; $unchanged = 0; $failed = 0; $done = 0
+    foreach ($user in $users) {
+        if ($done % 100 -eq 0) {
+            Write-Progress -Activity 'Benutzer ändern' -Status "$done von $($users.Count)" -PercentComplete ([int](100 * $done / $users.Count))
+        }
+        $done++
+        $where = "Zeile $($user.Zeile) ($($user.Dn))"
+        try {
+            $changes = @(if ($null -ne $user.Eintrag) { Get-Change $user })
+            $refusal = Get-Refusal $user $changes $usersByGuid
+            if ($null -ne $refusal) { throw $refusal }
+            if ($changes.Count -eq 0) {
+                $unchanged++
+                continue
+            }
+            if ($null -eq $list -and $null -eq $listFailure) {
+                try {
+                    $list = Open-PreviousValues $stem $DryRun
+                }
+                catch {
+                    $listFailure = 'vorherige Werte nicht gespeichert'
+                    Write-Output "Die Liste der vorherigen Werte lässt sich nicht anlegen: $stem.csv: $(Format-Failure $_)"
+                }
+            }
+            if ($null -ne $listFailure) { throw $listFailure }
+            if (-not $DryRun) {
+                $rowStart = $list.Stream.Position
+                try {
+                    Write-PreviousValues $list (ConvertTo-ListRow $user.Bisher $user.Dn)
+                }
+                catch {
+                    $listFailure = 'vorherige Werte nicht gespeichert'
+                    throw "$listFailure`: $(Format-Failure $_)"
+                }
+                try {
+                    [void]$connection.SendRequest((New-ModifyRequest $user $changes))
+                }
+                catch {
+                    # Nothing of the user changed: its row goes again.
+                    $list.Stream.SetLength($rowStart)
+                    $list.Stream.Flush($true)
+                    $list.Rows--
+                    throw
+                }
+            }
+            foreach ($change in $changes) {
+                Write-Output ('{0}: {1} "{2}" -> "{3}"' -f $where, $change.Name, $change.Alt, $change.Neu)
+            }
+            $changed++
+        }
+        catch {
+            $failed++
+            Write-Output "Fehler in $where`: $(Format-Failure $_)"
+        }
+    }
+    Write-Progress -Activity 'Benutzer ändern' -Completed
+
+    if ($null -ne $list -and $null -ne $list.Stream) {
+        $list.Stream.Dispose()
+        if ($list.Rows -eq 0) {
+            [System.IO.File]::Delete($list.Path)
+        }
+        else {
+            Write-Output "Vorherige Werte: $($list.Path)"
+        }
+    }
+    if ($DryRun) {
+        Write-Output "Probelauf: $changed Benutzer würden geändert, $unchanged unverändert, $failed mit Fehlern."
+    }
+    else {
+        Write-Output "Fertig: $changed Benutzer geändert, $unchanged unverändert, $failed mit Fehlern."
+    }
+    $script:Ergebnis = if ($failed -gt 0) { 1 } else { 0 }
+}
+
+# Redirected output (a scheduled task's log) in UTF-8, so that every name
+# stays as it is; a console keeps its own code page.
+if ([Console]::IsOutputRedirected) {
+    [Console]::OutputEncoding = [System.Text.UTF8Encoding]::new($false)
+}
+$Utf8 = [System.Text.UTF8Encoding]::new($false, $true)
+
+# One line per user: line in the list, DN, then the seven values in the
+# order of $Attribute; an empty value clears the attribute.
+$Benutzer = @(
+# @@BENUTZER@@
+)
+
+$Ergebnis = 2
+Invoke-Update $Benutzer ([bool]$WhatIfPreference)
+exit $Ergebnis
