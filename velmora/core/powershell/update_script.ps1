@@ -354,24 +354,19 @@ function New-ModifyRequest {
     # The old value deleted by its value and the new one added, so that a
     # value someone changed in between makes the server refuse the request.
     param($User, $Changes)
-    $modifications = foreach ($change in $Changes) {
-        if ($change.Alt -ne '') {
-            $delete = [System.DirectoryServices.Protocols.DirectoryAttributeModification]::new()
-            $delete.Name = $change.Name
-            $delete.Operation = [System.DirectoryServices.Protocols.DirectoryAttributeOperation]::Delete
-            [void]$delete.Add([string]$change.Alt)
-            $delete
-        }
-        if ($change.Neu -ne '') {
-            $add = [System.DirectoryServices.Protocols.DirectoryAttributeModification]::new()
-            $add.Name = $change.Name
-            $add.Operation = [System.DirectoryServices.Protocols.DirectoryAttributeOperation]::Add
-            [void]$add.Add([string]$change.Neu)
-            $add
+    $request = [System.DirectoryServices.Protocols.ModifyRequest]::new()
+    $request.DistinguishedName = $User.Eintrag.DistinguishedName
+    foreach ($change in $Changes) {
+        foreach ($step in @(@('Delete', $change.Alt), @('Add', $change.Neu))) {
+            if ($step[1] -eq '') { continue }
+            $modification = [System.DirectoryServices.Protocols.DirectoryAttributeModification]::new()
+            $modification.Name = $change.Name
+            $modification.Operation = [System.DirectoryServices.Protocols.DirectoryAttributeOperation]$step[0]
+            [void]$modification.Add([string]$step[1])
+            [void]$request.Modifications.Add($modification)
         }
     }
-    [System.DirectoryServices.Protocols.ModifyRequest]::new($User.Eintrag.DistinguishedName,
-        [System.DirectoryServices.Protocols.DirectoryAttributeModification[]]@($modifications))
+    $request
 }
 
 function Get-Refusal {
