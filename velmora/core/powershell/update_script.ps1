@@ -80,7 +80,12 @@ function Connect-Directory {
     }
     else {
         $address = Split-ServerName $Server
-        $identifier = [System.DirectoryServices.Protocols.LdapDirectoryIdentifier]::new($address.Host, $address.Port)
+        $hostName = $address.Host
+        if ($hostName.Contains(':') -and [Environment]::OSVersion.Platform -eq [PlatformID]::Unix) {
+            # The LDAP client outside Windows takes the address as a URL's host.
+            $hostName = "[$hostName]"
+        }
+        $identifier = [System.DirectoryServices.Protocols.LdapDirectoryIdentifier]::new($hostName, $address.Port)
         $loopback = $address.Loopback
     }
     $connection = [System.DirectoryServices.Protocols.LdapConnection]::new($identifier)
@@ -267,7 +272,7 @@ function Read-User {
             continue
         }
         $user.Eintrag = $result
-        $user.Guid = [guid]::new([byte[]]$result.Attributes['objectGUID'][0])
+        $user.Guid = [guid]::new($result.Attributes['objectGUID'].GetValues([byte[]])[0])
         for ($i = 0; $i -lt $Attribute.Count; $i++) {
             $user.Bisher[$i] = Get-Value $result $Attribute[$i]
         }
@@ -323,7 +328,7 @@ function Open-PreviousValues {
             $stream = $null
         }
         else {
-            $head = [System.Text.Encoding]::UTF8.GetPreamble() + $Utf8.GetBytes($VorherKopf + "`r`n")
+            [byte[]]$head = [System.Text.Encoding]::UTF8.GetPreamble() + $Utf8.GetBytes($VorherKopf + "`r`n")
             $stream.Write($head, 0, $head.Length)
             $stream.Flush($true)
         }
