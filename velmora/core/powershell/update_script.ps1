@@ -316,8 +316,10 @@ function Open-PreviousValues {
     for ($n = 1; ; $n++) {
         $path = if ($n -eq 1) { "$Stem.csv" } else { "$Stem-$n.csv" }
         try {
+            # Unbuffered: what a failed write left is cut off at once, and
+            # closing has nothing left to write.
             $stream = [System.IO.FileStream]::new($path, [System.IO.FileMode]::CreateNew, [System.IO.FileAccess]::Write,
-                [System.IO.FileShare]::Read, 4096, $options)
+                [System.IO.FileShare]::Read, 1, $options)
         }
         catch [System.IO.IOException] {
             if ($n -lt 1000 -and [System.IO.File]::Exists($path)) { continue }
@@ -337,12 +339,29 @@ function Open-PreviousValues {
 }
 
 function Write-PreviousValues {
-    # One row, on the disk before the change is sent.
+    # One row, on the disk before the change is sent; a row the disk did
+    # not take whole is cut off again, so that no half row is ever read back.
     param($List, [string] $Row)
     $bytes = $Utf8.GetBytes($Row + "`r`n")
-    $List.Stream.Write($bytes, 0, $bytes.Length)
-    $List.Stream.Flush($true)
+    $start = $List.Stream.Position
+    try {
+        $List.Stream.Write($bytes, 0, $bytes.Length)
+        $List.Stream.Flush($true)
+    }
+    catch {
+        $List.Stream.SetLength($start)
+        throw
+    }
     $List.Rows++
+    $start
+}
+
+function Undo-PreviousValues {
+    # The row of a user that was not changed after all.
+    param($List, [long] $Start)
+    $List.Stream.SetLength($Start)
+    $List.Stream.Flush($true)
+    $List.Rows--
 }
 
 function Get-Change {
@@ -475,9 +494,8 @@ function Invoke-Update {
             }
             if ($null -ne $listFailure) { throw $listFailure }
             if (-not $DryRun) {
-                $rowStart = $list.Stream.Position
                 try {
-                    Write-PreviousValues $list (ConvertTo-ListRow $user.Bisher $user.Dn)
+                    $rowStart = Write-PreviousValues $list (ConvertTo-ListRow $user.Bisher $user.Dn)
                 }
                 catch {
                     $listFailure = 'vorherige Werte nicht gespeichert'
@@ -487,11 +505,9 @@ function Invoke-Update {
                     [void]$connection.SendRequest((New-ModifyRequest $user $changes))
                 }
                 catch {
-                    # Nothing of the user changed: its row goes again.
-                    $list.Stream.SetLength($rowStart)
-                    $list.Stream.Flush($true)
-                    $list.Rows--
-                    throw
+                    $failure = $_
+                    Undo-PreviousValues $list $rowStart
+                    throw $failure
                 }
             }
             foreach ($change in $changes) {
@@ -507,13 +523,14 @@ function Invoke-Update {
     Write-Progress -Activity 'Benutzer ändern' -Completed
 
     if ($null -ne $list -and $null -ne $list.Stream) {
-        $list.Stream.Dispose()
-        if ($list.Rows -eq 0) {
-            [System.IO.File]::Delete($list.Path)
+        try {
+            $list.Stream.Dispose()
+            if ($list.Rows -eq 0) { [System.IO.File]::Delete($list.Path) }
         }
-        else {
-            Write-Output "Vorherige Werte: $($list.Path)"
+        catch {
+            Write-Output "Die Liste der vorherigen Werte lässt sich nicht schließen: $($list.Path): $(Format-Failure $_)"
         }
+        if ($list.Rows -gt 0) { Write-Output "Vorherige Werte: $($list.Path)" }
     }
     if ($DryRun) {
         Write-Output "Probelauf: $changed Benutzer würden geändert, $unchanged unverändert, $failed mit Fehlern."
