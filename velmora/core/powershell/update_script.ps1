@@ -444,8 +444,9 @@ function Invoke-Update {
         return
     }
     try {
-        $rootDse = @(Find-Entry $connection '' '(objectClass=*)' Base @('defaultNamingContext'))
-        $base = Get-Value $rootDse[0] 'defaultNamingContext'
+        $rootDse = $connection.SendRequest([System.DirectoryServices.Protocols.SearchRequest]::new(
+                '', '(objectClass=*)', [System.DirectoryServices.Protocols.SearchScope]::Base, @('defaultNamingContext')))
+        $base = Get-Value $rootDse.Entries[0] 'defaultNamingContext'
         if ($base -eq '') { throw 'Das Verzeichnis nennt keinen defaultNamingContext.' }
         Read-User $connection $base $users ($Attribute + @('objectGUID', 'allowedAttributesEffective'))
     }
@@ -505,8 +506,13 @@ function Invoke-Update {
                     [void]$connection.SendRequest((New-ModifyRequest $user $changes))
                 }
                 catch {
+                    # A refusal leaves the user as it was, and its row goes
+                    # again; without the server's answer the change may be
+                    # in, and the row stays.
                     $failure = $_
-                    Undo-PreviousValues $list $rowStart
+                    if ((Get-InnerException $failure) -is [System.DirectoryServices.Protocols.DirectoryOperationException]) {
+                        Undo-PreviousValues $list $rowStart
+                    }
                     throw $failure
                 }
             }
