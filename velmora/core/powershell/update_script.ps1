@@ -162,71 +162,83 @@ function Find-Entry {
     } while ($null -ne $cookie -and $cookie.Length -gt 0)
 }
 
-function ConvertTo-FilterValue {
-    # RFC 4515: the characters a filter's value may not hold as they are.
-    param([string] $Value)
-    $Value.Replace('\', '\5c').Replace('*', '\2a').Replace('(', '\28').Replace(')', '\29').Replace([string][char]0, '\00')
+function New-DnFilter {
+    # A filter for any of the names, each escaped by RFC 4515.
+    param([string[]] $Dn)
+    $filter = [System.Text.StringBuilder]::new('(|')
+    foreach ($name in $Dn) {
+        $value = $name.Replace('\', '\5c').Replace('*', '\2a').Replace('(', '\28').Replace(')', '\29').Replace([string][char]0, '\00')
+        [void]$filter.Append('(distinguishedName=').Append($value).Append(')')
+    }
+    $filter.Append(')').ToString()
 }
 
 function ConvertTo-DnKey {
     # One spelling for every spelling of a name: no blanks around = , +,
     # escapes decoded, upper case; what the structure needs escaped as hex.
-    param([string] $Dn)
-    if ($Dn.IndexOfAny([char[]]'\";<>#') -lt 0) {
-        return ($Dn -replace '\s*([,=+])\s*', '$1').Trim().ToUpperInvariant()
-    }
-    $key = [System.Text.StringBuilder]::new()
-    $text = [System.Text.StringBuilder]::new()
-    $bytes = [System.Collections.Generic.List[byte]]::new()
-    $kept = 0      # the text up to its last escaped character stays, blanks and all
-    $inValue = $false
-    for ($i = 0; $i -le $Dn.Length; $i++) {
-        $c = if ($i -lt $Dn.Length) { $Dn[$i] } else { [char]',' }
-        if ($c -eq '\' -and $i + 2 -lt $Dn.Length -and $Dn.Substring($i + 1, 2) -match '^[0-9A-Fa-f]{2}$') {
-            $bytes.Add([Convert]::ToByte($Dn.Substring($i + 1, 2), 16))
-            $i += 2
+    param([string[]] $Dn)
+    $keys = [System.Collections.Generic.List[string]]::new()
+    $blanks = [regex]'\s*([,=+])\s*'
+    foreach ($name in $Dn) {
+        if ($name.IndexOfAny([char[]]'\";<>#') -lt 0) {
+            $keys.Add($blanks.Replace($name, '$1').Trim().ToUpperInvariant())
             continue
         }
-        if ($bytes.Count -gt 0) {
-            [void]$text.Append([System.Text.Encoding]::UTF8.GetString($bytes.ToArray()))
-            $bytes.Clear()
-            $kept = $text.Length
-        }
-        if ($c -eq '\' -and $i + 1 -lt $Dn.Length) {
-            $i++
-            [void]$text.Append($Dn[$i])
-            $kept = $text.Length
-        }
-        elseif (-not $inValue -and $c -eq '=') {
-            [void]$key.Append($text.ToString().Trim().ToUpperInvariant()).Append('=')
-            [void]$text.Clear()
-            $kept = 0
-            $inValue = $true
-        }
-        elseif ($inValue -and ($c -eq ',' -or $c -eq '+' -or $c -eq ';')) {
-            $value = $text.ToString()
-            $value = $value.Substring(0, $kept) + $value.Substring($kept).TrimEnd()
-            if ($kept -eq 0) { $value = $value.TrimStart() }
-            foreach ($special in [char[]]'\,+="<>;#') {
-                $value = $value.Replace([string]$special, '\' + ([int]$special).ToString('X2'))
+        $key = [System.Text.StringBuilder]::new()
+        $text = [System.Text.StringBuilder]::new()
+        $bytes = [System.Collections.Generic.List[byte]]::new()
+        $kept = 0      # the text up to its last escaped character stays, blanks and all
+        $inValue = $false
+        for ($i = 0; $i -le $name.Length; $i++) {
+            $c = if ($i -lt $name.Length) { $name[$i] } else { [char]',' }
+            if ($c -eq '\' -and $i + 2 -lt $name.Length -and $name.Substring($i + 1, 2) -match '^[0-9A-Fa-f]{2}$') {
+                $bytes.Add([Convert]::ToByte($name.Substring($i + 1, 2), 16))
+                $i += 2
+                continue
             }
-            [void]$key.Append($value.ToUpperInvariant()).Append($(if ($c -eq '+') { '+' } else { ',' }))
-            [void]$text.Clear()
-            $kept = 0
-            $inValue = $false
+            if ($bytes.Count -gt 0) {
+                [void]$text.Append([System.Text.Encoding]::UTF8.GetString($bytes.ToArray()))
+                $bytes.Clear()
+                $kept = $text.Length
+            }
+            if ($c -eq '\' -and $i + 1 -lt $name.Length) {
+                $i++
+                [void]$text.Append($name[$i])
+                $kept = $text.Length
+            }
+            elseif (-not $inValue -and $c -eq '=') {
+                [void]$key.Append($text.ToString().Trim().ToUpperInvariant()).Append('=')
+                [void]$text.Clear()
+                $kept = 0
+                $inValue = $true
+            }
+            elseif ($inValue -and ($c -eq ',' -or $c -eq '+' -or $c -eq ';')) {
+                $value = $text.ToString()
+                $value = $value.Substring(0, $kept) + $value.Substring($kept).TrimEnd()
+                if ($kept -eq 0) { $value = $value.TrimStart() }
+                foreach ($special in [char[]]'\,+="<>;#') {
+                    $value = $value.Replace([string]$special, '\' + ([int]$special).ToString('X2'))
+                }
+                [void]$key.Append($value.ToUpperInvariant()).Append($(if ($c -eq '+') { '+' } else { ',' }))
+                [void]$text.Clear()
+                $kept = 0
+                $inValue = $false
+            }
+            elseif ($text.Length -gt 0 -or $c -ne ' ') {
+                [void]$text.Append($c)
+            }
         }
-        elseif ($text.Length -gt 0 -or $c -ne ' ') {
-            [void]$text.Append($c)
-        }
+        $keys.Add($key.ToString().TrimEnd(','))
     }
-    $key.ToString().TrimEnd(',')
+    , $keys.ToArray()
 }
 
 function Read-User {
     # The current values of every listed user, some hundred names a search;
     # a name the searches did not find is looked up on its own, so that its
     # line gets the server's own answer.
-    param($Connection, [string] $Base, $Users, [string[]] $Wanted)
+    param($Connection, [string] $Base, $Users)
+    $wanted = $Attribute + @('objectGUID', 'allowedAttributesEffective')
     $names = [System.Collections.Generic.List[string]]::new()
     $seen = [System.Collections.Generic.HashSet[string]]::new([System.StringComparer]::Ordinal)
     foreach ($user in $Users) {
@@ -235,33 +247,34 @@ function Read-User {
     $found = @{}
     for ($start = 0; $start -lt $names.Count; $start += $Stapelgroesse) {
         Write-Progress -Activity 'Benutzer lesen' -Status "$start von $($names.Count)" -PercentComplete ([int](100 * $start / $names.Count))
-        $batch = $names.GetRange($start, [Math]::Min($Stapelgroesse, $names.Count - $start))
-        $filter = '(|' + (($batch | ForEach-Object { '(distinguishedName=' + (ConvertTo-FilterValue $_) + ')' }) -join '') + ')'
+        $batch = $names.GetRange($start, [Math]::Min($Stapelgroesse, $names.Count - $start)).ToArray()
         try {
-            foreach ($entry in Find-Entry $Connection $Base $filter Subtree $Wanted) {
-                $found[(ConvertTo-DnKey $entry.DistinguishedName)] = $entry
-            }
+            $entries = @(Find-Entry $Connection $Base (New-DnFilter $batch) Subtree $wanted)
         }
         catch {
             # A name the server cannot take spoils its whole search; each
             # name of it is then looked up on its own below.
             Write-Verbose (Format-Failure $_)
+            continue
         }
+        if ($entries.Count -eq 0) { continue }
+        $keys = ConvertTo-DnKey ($entries | ForEach-Object { $_.DistinguishedName })
+        for ($i = 0; $i -lt $entries.Count; $i++) { $found[$keys[$i]] = $entries[$i] }
     }
     Write-Progress -Activity 'Benutzer lesen' -Completed
     $byName = @{}
-    foreach ($name in $names) {
-        $key = ConvertTo-DnKey $name
-        if ($found.ContainsKey($key)) {
-            $byName[$name] = $found[$key]
+    $keys = ConvertTo-DnKey $names.ToArray()
+    for ($n = 0; $n -lt $names.Count; $n++) {
+        if ($found.ContainsKey($keys[$n])) {
+            $byName[$names[$n]] = $found[$keys[$n]]
             continue
         }
         try {
-            $entries = @(Find-Entry $Connection $name '(objectClass=*)' Base $Wanted)
-            $byName[$name] = if ($entries.Count -gt 0) { $entries[0] } else { 'nicht gefunden' }
+            $entries = @(Find-Entry $Connection $names[$n] '(objectClass=*)' Base $wanted)
+            $byName[$names[$n]] = if ($entries.Count -gt 0) { $entries[0] } else { 'nicht gefunden' }
         }
         catch {
-            $byName[$name] = Format-Failure $_
+            $byName[$names[$n]] = Format-Failure $_
         }
     }
     foreach ($user in $Users) {
@@ -272,25 +285,50 @@ function Read-User {
             continue
         }
         $user.Eintrag = $result
-        $user.Guid = [guid]::new($result.Attributes['objectGUID'].GetValues([byte[]])[0])
+        $attributes = $result.Attributes
+        $user.Guid = [guid]::new($attributes['objectGUID'].GetValues([byte[]])[0])
         for ($i = 0; $i -lt $Attribute.Count; $i++) {
-            $user.Bisher[$i] = Get-Value $result $Attribute[$i]
+            $user.Bisher[$i] = if ($attributes.Contains($Attribute[$i])) { $attributes[$Attribute[$i]].GetValues([string])[0] } else { '' }
         }
         $user.Schreibbar = [System.Collections.Generic.HashSet[string]]::new([System.StringComparer]::OrdinalIgnoreCase)
-        if ($result.Attributes.Contains('allowedAttributesEffective')) {
-            foreach ($allowed in $result.Attributes['allowedAttributesEffective'].GetValues([string])) {
-                [void]$user.Schreibbar.Add($allowed)
-            }
+        if ($attributes.Contains('allowedAttributesEffective')) {
+            $user.Schreibbar.UnionWith([string[]]$attributes['allowedAttributesEffective'].GetValues([string]))
         }
     }
 }
 
-function Get-Value {
-    param($Entry, [string] $Name)
-    if (-not $Entry.Attributes.Contains($Name)) { return '' }
-    $values = $Entry.Attributes[$Name].GetValues([string])
-    if ($values.Count -eq 0) { return '' }
-    $values[0]
+function Set-Refusal {
+    # Marks every user that cannot be changed whatever the directory holds:
+    # no name, read failures, one user on several lines, no surname, values
+    # longer than the directory takes.
+    param($Users)
+    $byGuid = @{}
+    foreach ($user in $Users) {
+        if ($null -eq $user.Guid) { continue }
+        if (-not $byGuid.ContainsKey($user.Guid)) { $byGuid[$user.Guid] = [System.Collections.Generic.List[int]]::new() }
+        $byGuid[$user.Guid].Add($user.Zeile)
+    }
+    foreach ($user in $Users) {
+        if ($user.Dn -eq '') { $user.Fehler = 'kein DN' }
+        if ($null -ne $user.Fehler) { continue }
+        if ($byGuid[$user.Guid].Count -gt 1) {
+            $others = @($byGuid[$user.Guid] | Where-Object { $_ -ne $user.Zeile })
+            $user.Fehler = 'derselbe Benutzer wie Zeile ' + ($others -join ', ')
+            continue
+        }
+        if ($user.Neu[0] -eq '') {
+            $user.Fehler = 'kein Name'
+            continue
+        }
+        $tooLong = [System.Collections.Generic.List[string]]::new()
+        for ($i = 0; $i -lt $Attribute.Count; $i++) {
+            $limit = if ($Hoechstlaenge.ContainsKey($Attribute[$i])) { $Hoechstlaenge[$Attribute[$i]] } else { $StandardHoechstlaenge }
+            if ($user.Neu[$i].Length -gt $limit) {
+                $tooLong.Add(('{0} hat {1} Zeichen, das Verzeichnis nimmt höchstens {2}' -f $Attribute[$i], $user.Neu[$i].Length, $limit))
+            }
+        }
+        if ($tooLong.Count -gt 0) { $user.Fehler = $tooLong -join '; ' }
+    }
 }
 
 function Test-Carriable {
@@ -364,16 +402,6 @@ function Undo-PreviousValues {
     $List.Rows--
 }
 
-function Get-Change {
-    # The attributes whose cell differs from the directory, exactly: case and blanks count.
-    param($User)
-    for ($i = 0; $i -lt $Attribute.Count; $i++) {
-        if (-not [string]::Equals($User.Bisher[$i], $User.Neu[$i], [System.StringComparison]::Ordinal)) {
-            [pscustomobject]@{ Name = $Attribute[$i]; Alt = $User.Bisher[$i]; Neu = $User.Neu[$i] }
-        }
-    }
-}
-
 function New-ModifyRequest {
     # The old value deleted by its value and the new one added, so that a
     # value someone changed in between makes the server refuse the request.
@@ -393,24 +421,11 @@ function New-ModifyRequest {
     $request
 }
 
-function Get-Refusal {
-    # Why a user cannot be changed, checked before anything of it is
-    # written; nothing when it can be.
-    param($User, $Changes, $UsersByGuid)
-    if ($User.Dn -eq '') { return 'kein DN' }
-    if ($null -ne $User.Fehler) { return $User.Fehler }
-    $same = @($UsersByGuid[$User.Guid] | Where-Object { $_.Zeile -ne $User.Zeile } | ForEach-Object { $_.Zeile })
-    if ($same.Count -gt 0) { return 'derselbe Benutzer wie Zeile ' + ($same -join ', ') }
-    if ($User.Neu[0] -eq '') { return 'kein Name' }
-    $tooLong = for ($i = 0; $i -lt $Attribute.Count; $i++) {
-        $limit = if ($Hoechstlaenge.ContainsKey($Attribute[$i])) { $Hoechstlaenge[$Attribute[$i]] } else { $StandardHoechstlaenge }
-        if ($User.Neu[$i].Length -gt $limit) {
-            '{0} hat {1} Zeichen, das Verzeichnis nimmt höchstens {2}' -f $Attribute[$i], $User.Neu[$i].Length, $limit
-        }
-    }
-    if ($null -ne $tooLong) { return @($tooLong) -join '; ' }
-    if ($Changes.Count -eq 0) { return $null }
-    $denied = @($Changes | Where-Object { -not $User.Schreibbar.Contains($_.Name) } | ForEach-Object { $_.Name })
+function Get-WriteRefusal {
+    # Why a user whose values differ cannot be changed: an attribute the
+    # account may not write, or a previous value the list cannot carry.
+    param($User, $Changes)
+    $denied = @(foreach ($change in $Changes) { if (-not $User.Schreibbar.Contains($change.Name)) { $change.Name } })
     if ($denied.Count -gt 0) { return 'keine Schreibrechte für ' + ($denied -join ', ') }
     $lost = @(for ($i = 0; $i -lt $Attribute.Count; $i++) { if (-not (Test-Carriable $User.Bisher[$i])) { $Attribute[$i] } })
     if (-not (Test-Carriable $User.Dn)) { $lost += 'DN' }
@@ -424,13 +439,13 @@ function Invoke-Update {
     # The run: reads every user, then changes one user after the other.
     # Leaves the exit code in $script:Ergebnis.
     param([object[]] $Data, [bool] $DryRun)
-    $users = foreach ($row in $Data) {
-        [pscustomobject]@{
+    $users = [System.Collections.Generic.List[hashtable]]::new()
+    foreach ($row in $Data) {
+        $users.Add(@{
             Zeile = [int]$row[0]; Dn = [string]$row[1]; Neu = [string[]]$row[2..8]
             Bisher = [string[]]::new($Attribute.Count); Eintrag = $null; Guid = $null; Fehler = $null; Schreibbar = $null
-        }
+        })
     }
-    $users = @($users)
 
     try {
         Add-Type -AssemblyName System.DirectoryServices.Protocols
@@ -446,9 +461,8 @@ function Invoke-Update {
     try {
         $rootDse = $connection.SendRequest([System.DirectoryServices.Protocols.SearchRequest]::new(
                 '', '(objectClass=*)', [System.DirectoryServices.Protocols.SearchScope]::Base, @('defaultNamingContext')))
-        $base = Get-Value $rootDse.Entries[0] 'defaultNamingContext'
-        if ($base -eq '') { throw 'Das Verzeichnis nennt keinen defaultNamingContext.' }
-        Read-User $connection $base $users ($Attribute + @('objectGUID', 'allowedAttributesEffective'))
+        $base = $rootDse.Entries[0].Attributes['defaultNamingContext'].GetValues([string])[0]
+        Read-User $connection $base $users
     }
     catch {
         Write-Output "Lesen aus dem Verzeichnis nicht möglich: $(Format-Failure $_)"
@@ -457,12 +471,7 @@ function Invoke-Update {
         return
     }
 
-    $usersByGuid = @{}
-    foreach ($user in $users) {
-        if ($null -eq $user.Guid) { continue }
-        if (-not $usersByGuid.ContainsKey($user.Guid)) { $usersByGuid[$user.Guid] = [System.Collections.Generic.List[object]]::new() }
-        $usersByGuid[$user.Guid].Add($user)
-    }
+    Set-Refusal $users
 
     $scriptPath = $PSCommandPath
     $stem = Join-Path ([System.IO.Path]::GetDirectoryName($scriptPath)) (
@@ -470,6 +479,7 @@ function Invoke-Update {
     $list = $null
     $listFailure = $null
     $changed = 0; $unchanged = 0; $failed = 0; $done = 0
+    $ordinal = [System.StringComparer]::Ordinal
     foreach ($user in $users) {
         if ($done % 100 -eq 0) {
             Write-Progress -Activity 'Benutzer ändern' -Status "$done von $($users.Count)" -PercentComplete ([int](100 * $done / $users.Count))
@@ -477,13 +487,21 @@ function Invoke-Update {
         $done++
         $where = "Zeile $($user.Zeile) ($($user.Dn))"
         try {
-            $changes = @(if ($null -ne $user.Eintrag) { Get-Change $user })
-            $refusal = Get-Refusal $user $changes $usersByGuid
-            if ($null -ne $refusal) { throw $refusal }
-            if ($changes.Count -eq 0) {
+            if ($null -ne $user.Fehler) { throw $user.Fehler }
+            # Exactly: case and blanks count.
+            $changes = $null
+            for ($i = 0; $i -lt $Attribute.Count; $i++) {
+                if (-not $ordinal.Equals($user.Bisher[$i], $user.Neu[$i])) {
+                    if ($null -eq $changes) { $changes = [System.Collections.Generic.List[object]]::new() }
+                    $changes.Add(@{ Name = $Attribute[$i]; Alt = $user.Bisher[$i]; Neu = $user.Neu[$i] })
+                }
+            }
+            if ($null -eq $changes) {
                 $unchanged++
                 continue
             }
+            $refusal = Get-WriteRefusal $user $changes
+            if ($null -ne $refusal) { throw $refusal }
             if ($null -eq $list -and $null -eq $listFailure) {
                 try {
                     $list = Open-PreviousValues $stem $DryRun
