@@ -233,37 +233,41 @@ function ConvertTo-DnKey {
     , $keys.ToArray()
 }
 
-function Read-User {
-    # The current values of every listed user, some hundred names a search;
-    # a name the searches did not find is looked up on its own, so that its
-    # line gets the server's own answer.
-    param($Connection, [string] $Base, $Users)
-    $wanted = $Attribute + @('objectGUID', 'allowedAttributesEffective')
-    $names = [System.Collections.Generic.List[string]]::new()
-    $seen = [System.Collections.Generic.HashSet[string]]::new([System.StringComparer]::Ordinal)
-    foreach ($user in $Users) {
-        if ($user.Dn -ne '' -and $seen.Add($user.Dn)) { $names.Add($user.Dn) }
-    }
+function Find-ByDn {
+    # The entries of the names, some hundred names a search, by the key of
+    # their names; the names of a search that failed are left out.
+    param($Connection, [string] $Base, [string[]] $Names, [string[]] $Wanted, [string] $Activity)
     $found = @{}
-    for ($start = 0; $start -lt $names.Count; $start += $Stapelgroesse) {
-        Write-Progress -Activity 'Benutzer lesen' -Status "$start von $($names.Count)" -PercentComplete ([int](100 * $start / $names.Count))
-        $batch = $names.GetRange($start, [Math]::Min($Stapelgroesse, $names.Count - $start)).ToArray()
+    for ($start = 0; $start -lt $Names.Count; $start += $Stapelgroesse) {
+        Write-Progress -Activity $Activity -Status "$start von $($Names.Count)" -PercentComplete ([int](100 * $start / $Names.Count))
+        $batch = $Names[$start..([Math]::Min($start + $Stapelgroesse, $Names.Count) - 1)]
         try {
-            $entries = @(Find-Entry $Connection $Base (New-DnFilter $batch) Subtree $wanted)
+            $entries = @(Find-Entry $Connection $Base (New-DnFilter $batch) Subtree $Wanted)
         }
         catch {
-            # A name the server cannot take spoils its whole search; each
-            # name of it is then looked up on its own below.
+            # A name the server cannot take spoils its whole search.
             Write-Verbose (Format-Failure $_)
             continue
         }
         if ($entries.Count -eq 0) { continue }
-        $keys = ConvertTo-DnKey ($entries | ForEach-Object { $_.DistinguishedName })
+        $keys = ConvertTo-DnKey @(foreach ($entry in $entries) { $entry.DistinguishedName })
         for ($i = 0; $i -lt $entries.Count; $i++) { $found[$keys[$i]] = $entries[$i] }
     }
-    Write-Progress -Activity 'Benutzer lesen' -Completed
+    Write-Progress -Activity $Activity -Completed
+    $found
+}
+
+function Read-User {
+    # The current values of every listed user. A name the searches did not
+    # find is looked up on its own, so that its line gets the server's own
+    # answer.
+    param($Connection, [string] $Base, $Users)
+    $wanted = $Attribute + @('objectGUID')
+    $seen = [System.Collections.Generic.HashSet[string]]::new([System.StringComparer]::Ordinal)
+    $names = @(foreach ($user in $Users) { if ($user.Dn -ne '' -and $seen.Add($user.Dn)) { $user.Dn } })
+    $found = Find-ByDn $Connection $Base $names $wanted 'Benutzer lesen'
     $byName = @{}
-    $keys = ConvertTo-DnKey $names.ToArray()
+    $keys = ConvertTo-DnKey $names
     for ($n = 0; $n -lt $names.Count; $n++) {
         if ($found.ContainsKey($keys[$n])) {
             $byName[$names[$n]] = $found[$keys[$n]]
@@ -290,18 +294,38 @@ function Read-User {
         for ($i = 0; $i -lt $Attribute.Count; $i++) {
             $user.Bisher[$i] = if ($attributes.Contains($Attribute[$i])) { $attributes[$Attribute[$i]].GetValues([string])[0] } else { '' }
         }
+    }
+}
+
+function Read-Right {
+    # Which attributes the account may write, for the users that are to be
+    # changed only: the server works out allowedAttributesEffective for
+    # each entry, and that costs more than reading everything else.
+    param($Connection, [string] $Base, $Users)
+    if ($Users.Count -eq 0) { return }
+    $names = @(foreach ($user in $Users) { $user.Eintrag.DistinguishedName })
+    $found = Find-ByDn $Connection $Base $names @('allowedAttributesEffective') 'Rechte lesen'
+    $keys = ConvertTo-DnKey $names
+    for ($n = 0; $n -lt $Users.Count; $n++) {
+        $user = $Users[$n]
         $user.Schreibbar = [System.Collections.Generic.HashSet[string]]::new([System.StringComparer]::OrdinalIgnoreCase)
+        if (-not $found.ContainsKey($keys[$n])) {
+            $user.Fehler = 'Rechte nicht lesbar'
+            continue
+        }
+        $attributes = $found[$keys[$n]].Attributes
         if ($attributes.Contains('allowedAttributesEffective')) {
             $user.Schreibbar.UnionWith([string[]]$attributes['allowedAttributesEffective'].GetValues([string]))
         }
     }
 }
 
-function Set-Refusal {
-    # Marks every user that cannot be changed whatever the directory holds:
-    # no name, read failures, one user on several lines, no surname, values
-    # longer than the directory takes.
+function Set-Change {
+    # Marks every user that cannot be changed whatever the directory holds
+    # (no name, read failures, one user on several lines, no surname, values
+    # longer than the directory takes), and notes what differs of the others.
     param($Users)
+    $ordinal = [System.StringComparer]::Ordinal
     $byGuid = @{}
     foreach ($user in $Users) {
         if ($null -eq $user.Guid) { continue }
@@ -327,7 +351,17 @@ function Set-Refusal {
                 $tooLong.Add(('{0} hat {1} Zeichen, das Verzeichnis nimmt höchstens {2}' -f $Attribute[$i], $user.Neu[$i].Length, $limit))
             }
         }
-        if ($tooLong.Count -gt 0) { $user.Fehler = $tooLong -join '; ' }
+        if ($tooLong.Count -gt 0) {
+            $user.Fehler = $tooLong -join '; '
+            continue
+        }
+        # Exactly: case and blanks count.
+        for ($i = 0; $i -lt $Attribute.Count; $i++) {
+            if (-not $ordinal.Equals($user.Bisher[$i], $user.Neu[$i])) {
+                if ($null -eq $user.Aenderungen) { $user.Aenderungen = [System.Collections.Generic.List[object]]::new() }
+                $user.Aenderungen.Add(@{ Name = $Attribute[$i]; Alt = $user.Bisher[$i]; Neu = $user.Neu[$i] })
+            }
+        }
     }
 }
 
@@ -443,7 +477,8 @@ function Invoke-Update {
     foreach ($row in $Data) {
         $users.Add(@{
             Zeile = [int]$row[0]; Dn = [string]$row[1]; Neu = [string[]]$row[2..8]
-            Bisher = [string[]]::new($Attribute.Count); Eintrag = $null; Guid = $null; Fehler = $null; Schreibbar = $null
+            Bisher = [string[]]::new($Attribute.Count); Eintrag = $null; Guid = $null; Fehler = $null
+            Aenderungen = $null; Schreibbar = $null
         })
     }
 
@@ -463,6 +498,8 @@ function Invoke-Update {
                 '', '(objectClass=*)', [System.DirectoryServices.Protocols.SearchScope]::Base, @('defaultNamingContext')))
         $base = $rootDse.Entries[0].Attributes['defaultNamingContext'].GetValues([string])[0]
         Read-User $connection $base $users
+        Set-Change $users
+        Read-Right $connection $base @(foreach ($user in $users) { if ($null -eq $user.Fehler -and $null -ne $user.Aenderungen) { $user } })
     }
     catch {
         Write-Output "Lesen aus dem Verzeichnis nicht möglich: $(Format-Failure $_)"
@@ -471,15 +508,12 @@ function Invoke-Update {
         return
     }
 
-    Set-Refusal $users
-
     $scriptPath = $PSCommandPath
     $stem = Join-Path ([System.IO.Path]::GetDirectoryName($scriptPath)) (
         [System.IO.Path]::GetFileNameWithoutExtension($scriptPath) + '-vorher-' + (Get-Date -Format 'yyyyMMdd-HHmmss'))
     $list = $null
     $listFailure = $null
     $changed = 0; $unchanged = 0; $failed = 0; $done = 0
-    $ordinal = [System.StringComparer]::Ordinal
     foreach ($user in $users) {
         if ($done % 100 -eq 0) {
             Write-Progress -Activity 'Benutzer ändern' -Status "$done von $($users.Count)" -PercentComplete ([int](100 * $done / $users.Count))
@@ -488,14 +522,7 @@ function Invoke-Update {
         $where = "Zeile $($user.Zeile) ($($user.Dn))"
         try {
             if ($null -ne $user.Fehler) { throw $user.Fehler }
-            # Exactly: case and blanks count.
-            $changes = $null
-            for ($i = 0; $i -lt $Attribute.Count; $i++) {
-                if (-not $ordinal.Equals($user.Bisher[$i], $user.Neu[$i])) {
-                    if ($null -eq $changes) { $changes = [System.Collections.Generic.List[object]]::new() }
-                    $changes.Add(@{ Name = $Attribute[$i]; Alt = $user.Bisher[$i]; Neu = $user.Neu[$i] })
-                }
-            }
+            $changes = $user.Aenderungen
             if ($null -eq $changes) {
                 $unchanged++
                 continue
