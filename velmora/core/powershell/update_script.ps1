@@ -43,7 +43,8 @@ $StandardHoechstlaenge = 64
 # The header of the list of previous values: a user list as the converter reads it.
 $VorherKopf = 'Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN'
 
-# Measured against Samba: 100 names a search was fastest.
+# Names a search: against Samba 50 to 200 cost about the same, one name a
+# search ten times as much.
 $Stapelgroesse = 100
 
 function Split-ServerName {
