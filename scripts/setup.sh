@@ -17,6 +17,9 @@ packages=(
     # the tests' own directory server: Samba as an AD domain controller, and
     # the LDAP tools that read the server back
     samba samba-ad-provision samba-dsdb-modules samba-vfs-modules ldap-utils
+    # PowerShell (below) and its LDAP client, which is OpenLDAP's library on
+    # Linux; the PowerShell tests' own LDAP client builds on it too
+    libicu72 libldap-2.5-0 libldap-dev
 )
 
 # Samba's packages would start and enable system-wide services; only the
@@ -60,4 +63,19 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get update -q
     apt-get install -y -q --no-install-recommends "${missing[@]}"
     keep_services_off
+fi
+
+# PowerShell for the scripts of `velmora-cli --powershell`: the .NET tool,
+# which brings System.DirectoryServices.Protocols, at a fixed path. It needs
+# the .NET SDK, which Debian does not package.
+powershell_version=7.6.9
+powershell_dir=/opt/standort/powershell
+if [ ! -d "$powershell_dir/.store/powershell/$powershell_version" ]; then
+    if ! command -v dotnet >/dev/null; then
+        echo "PowerShell nicht installiert: dotnet (.NET SDK) fehlt" >&2
+    else
+        echo "Installiere: PowerShell $powershell_version in $powershell_dir"
+        DOTNET_CLI_TELEMETRY_OPTOUT=1 DOTNET_NOLOGO=1 \
+            dotnet tool update PowerShell --version "$powershell_version" --tool-path "$powershell_dir" >/dev/null
+    fi
 fi

@@ -1,7 +1,611 @@
-# Aktualisiert die Benutzer der Liste im Active Directory.
-[CmdletBinding(SupportsShouldProcess)]
-param()
+<#
+.SYNOPSIS
+Setzt die Attribute der Benutzer aus der Benutzerliste im Active Directory,
+nur was abweicht.
 
+.DESCRIPTION
+Liest die sieben Attribute aller Benutzer der Liste, schreibt je Benutzer nur
+die abweichenden Werte und meldet jede Änderung und jeden Fehler mit der
+Zeile der Liste. Vor jeder Änderung werden die bisherigen Werte neben dem
+Skript gespeichert (SKRIPT-vorher-JJJJMMTT-hhmmss.csv); diese Liste, mit
+velmora-cli --powershell umgewandelt, stellt sie wieder her.
+Exit-Code: 0 alle Benutzer in Ordnung, 1 mindestens ein Benutzer mit
+Fehlern, 2 der Lauf konnte nicht beginnen (nichts geändert).
+
+.PARAMETER Server
+Domänencontroller, z. B. dc01.firma.de oder dc01.firma.de:389. Ohne: ein
+Domänencontroller der Domäne dieses Rechners.
+
+.PARAMETER Credential
+Konto für die Anmeldung. Ohne: das angemeldete Konto.
+
+.EXAMPLE
+powershell.exe -NoProfile -ExecutionPolicy Bypass -File velmora.ps1 -WhatIf
+#>
+[CmdletBinding(SupportsShouldProcess, PositionalBinding = $false)]
+param(
+    [string] $Server = '',
+
+    [System.Management.Automation.PSCredential]
+    [System.Management.Automation.Credential()]
+    $Credential = [System.Management.Automation.PSCredential]::Empty
+)
+
+Set-StrictMode -Version 3.0
+$ErrorActionPreference = 'Stop'
+
+# The seven attributes in the order of a data line, and what the directory
+# takes of each, in UTF-16 code units.
+$Attribute = @('sn', 'givenName', 'title', 'department', 'telephoneNumber', 'mobile', 'facsimileTelephoneNumber')
+$Hoechstlaenge = @{ title = 128 }
+$StandardHoechstlaenge = 64
+
+# The header of the list of previous values: a user list as the converter reads it.
+$VorherKopf = 'Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN'
+
+# Names a search: against Samba 50 to 200 cost about the same, one name a
+# search ten times as much.
+$Stapelgroesse = 100
+
+function Split-ServerName {
+    # "host", "host:port", "[v6]:port" or a bare IPv6 address.
+    param([string] $Name)
+    $hostName = $Name
+    $port = 389
+    if ($Name -match '^\[(?<h>[^\]]+)\](:(?<p>\d{1,5}))?$') {
+        $hostName = $Matches.h
+        if ($Matches.ContainsKey('p')) { $port = [int]$Matches.p }
+    }
+    elseif ($Name -match '^(?<h>[^:\s]+):(?<p>\d{1,5})$') {
+        $hostName = $Matches.h
+        $port = [int]$Matches.p
+    }
+    elseif ($Name -notmatch '^[^\s\[\]]+$') {
+        throw "Ungültiger Servername: $Name"
+    }
+    if ($port -lt 1 -or $port -gt 65535) { throw "Ungültiger Port: $Name" }
+    [pscustomobject]@{
+        Host     = $hostName
+        Port     = $port
+        Loopback = @('127.0.0.1', '::1', 'localhost') -contains $hostName.ToLowerInvariant()
+    }
+}
+
+function Connect-Directory {
+    param([string] $Server, [System.Management.Automation.PSCredential] $Credential)
+    $hasCredential = $Credential -ne [System.Management.Automation.PSCredential]::Empty
+    if ($Server -eq '') {
+        # No name: the locator finds a domain controller of this machine's domain.
+        $identifier = [System.DirectoryServices.Protocols.LdapDirectoryIdentifier]::new([string]$null)
+        $loopback = $false
+    }
+    else {
+        $address = Split-ServerName $Server
+        $hostName = $address.Host
+        if ($hostName.Contains(':') -and [Environment]::OSVersion.Platform -eq [PlatformID]::Unix) {
+            # The LDAP client outside Windows takes the address as a URL's host.
+            $hostName = "[$hostName]"
+        }
+        $identifier = [System.DirectoryServices.Protocols.LdapDirectoryIdentifier]::new($hostName, $address.Port)
+        $loopback = $address.Loopback
+    }
+    $connection = [System.DirectoryServices.Protocols.LdapConnection]::new($identifier)
+    $connection.Timeout = [TimeSpan]::FromMinutes(2)
+    $connection.AutoBind = $false
+    $options = $connection.SessionOptions
+    $options.ProtocolVersion = 3
+    # A referral would take the credentials to another server.
+    $options.ReferralChasing = [System.DirectoryServices.Protocols.ReferralChasingOptions]::None
+    if ($loopback -and $hasCredential) {
+        # Only the local test server gets a password in a simple bind.
+        $connection.AuthType = [System.DirectoryServices.Protocols.AuthType]::Basic
+    }
+    else {
+        $connection.AuthType = [System.DirectoryServices.Protocols.AuthType]::Negotiate
+        $options.Signing = $true
+        $options.Sealing = $true
+    }
+    if ($hasCredential) {
+        $connection.Credential = $Credential.GetNetworkCredential()
+    }
+    $connection.Bind()
+    $connection
+}
+
+function Get-InnerException {
+    param($ErrorRecord)
+    $exception = $ErrorRecord.Exception
+    while ($exception -is [System.Management.Automation.RuntimeException] -and $null -ne $exception.InnerException) {
+        $exception = $exception.InnerException
+    }
+    $exception
+}
+
+function Format-Message {
+    # A server's message on one line.
+    param([string] $Text)
+    ($Text -replace '[\r\n\t\x00]+', ' ').Trim()
+}
+
+function Format-Failure {
+    # What went wrong, with the LDAP result's number and name and the server's text.
+    param($ErrorRecord)
+    $exception = Get-InnerException $ErrorRecord
+    if ($exception -is [System.DirectoryServices.Protocols.DirectoryOperationException] -and $null -ne $exception.Response) {
+        $code = $exception.Response.ResultCode
+        $name = $code.ToString()
+        $text = Format-Message $exception.Response.ErrorMessage
+        if ($text -eq '') { $text = Format-Message $exception.Message }
+        return ('LDAP-Fehler {0} ({1}{2}): {3}' -f [int]$code, $name.Substring(0, 1).ToLowerInvariant(), $name.Substring(1), $text)
+    }
+    if ($exception -is [System.DirectoryServices.Protocols.LdapException]) {
+        $text = Format-Message $exception.ServerErrorMessage
+        if ($text -eq '') { $text = Format-Message $exception.Message }
+        return ('LDAP-Fehler {0}: {1}' -f $exception.ErrorCode, $text)
+    }
+    Format-Message $exception.Message
+}
+
+function Find-Entry {
+    # A search over as many pages as it takes.
+    param($Connection, [string] $Base, [string] $Filter, [System.DirectoryServices.Protocols.SearchScope] $Scope, [string[]] $Wanted)
+    $request = [System.DirectoryServices.Protocols.SearchRequest]::new($Base, $Filter, $Scope, $Wanted)
+    $paging = [System.DirectoryServices.Protocols.PageResultRequestControl]::new(500)
+    [void]$request.Controls.Add($paging)
+    do {
+        $response = $Connection.SendRequest($request)
+        foreach ($entry in $response.Entries) { $entry }
+        $cookie = $null
+        foreach ($control in $response.Controls) {
+            if ($control -is [System.DirectoryServices.Protocols.PageResultResponseControl]) { $cookie = $control.Cookie }
+        }
+        $paging.Cookie = $cookie
+    } while ($null -ne $cookie -and $cookie.Length -gt 0)
+}
+
+function New-DnFilter {
+    # A filter for any of the names, each escaped by RFC 4515.
+    param([string[]] $Dn)
+    $filter = [System.Text.StringBuilder]::new('(|')
+    foreach ($name in $Dn) {
+        $value = $name.Replace('\', '\5c').Replace('*', '\2a').Replace('(', '\28').Replace(')', '\29').Replace([string][char]0, '\00')
+        [void]$filter.Append('(distinguishedName=').Append($value).Append(')')
+    }
+    $filter.Append(')').ToString()
+}
+
+function ConvertTo-DnKey {
+    # One spelling for every spelling of a name: no blanks around = , +,
+    # escapes decoded, upper case; what the structure needs escaped as hex.
+    param([string[]] $Dn)
+    $keys = [System.Collections.Generic.List[string]]::new()
+    $blanks = [regex]'\s*([,=+])\s*'
+    foreach ($name in $Dn) {
+        if ($name.IndexOfAny([char[]]'\";<>#') -lt 0) {
+            $keys.Add($blanks.Replace($name, '$1').Trim().ToUpperInvariant())
+            continue
+        }
+        $key = [System.Text.StringBuilder]::new()
+        $text = [System.Text.StringBuilder]::new()
+        $bytes = [System.Collections.Generic.List[byte]]::new()
+        $kept = 0      # the text up to its last escaped character stays, blanks and all
+        $inValue = $false
+        for ($i = 0; $i -le $name.Length; $i++) {
+            $c = if ($i -lt $name.Length) { $name[$i] } else { [char]',' }
+            if ($c -eq '\' -and $i + 2 -lt $name.Length -and $name.Substring($i + 1, 2) -match '^[0-9A-Fa-f]{2}$') {
+                $bytes.Add([Convert]::ToByte($name.Substring($i + 1, 2), 16))
+                $i += 2
+                continue
+            }
+            if ($bytes.Count -gt 0) {
+                [void]$text.Append([System.Text.Encoding]::UTF8.GetString($bytes.ToArray()))
+                $bytes.Clear()
+                $kept = $text.Length
+            }
+            if ($c -eq '\' -and $i + 1 -lt $name.Length) {
+                $i++
+                [void]$text.Append($name[$i])
+                $kept = $text.Length
+            }
+            elseif (-not $inValue -and $c -eq '=') {
+                [void]$key.Append($text.ToString().Trim().ToUpperInvariant()).Append('=')
+                [void]$text.Clear()
+                $kept = 0
+                $inValue = $true
+            }
+            elseif ($inValue -and ($c -eq ',' -or $c -eq '+' -or $c -eq ';')) {
+                $value = $text.ToString()
+                $value = $value.Substring(0, $kept) + $value.Substring($kept).TrimEnd()
+                if ($kept -eq 0) { $value = $value.TrimStart() }
+                foreach ($special in [char[]]'\,+="<>;#') {
+                    $value = $value.Replace([string]$special, '\' + ([int]$special).ToString('X2'))
+                }
+                [void]$key.Append($value.ToUpperInvariant()).Append($(if ($c -eq '+') { '+' } else { ',' }))
+                [void]$text.Clear()
+                $kept = 0
+                $inValue = $false
+            }
+            elseif ($text.Length -gt 0 -or $c -ne ' ') {
+                [void]$text.Append($c)
+            }
+        }
+        $keys.Add($key.ToString().TrimEnd(','))
+    }
+    , $keys.ToArray()
+}
+
+function Find-ByDn {
+    # The entries of the names, some hundred names a search, by the key of
+    # their names; the names of a search that failed are left out.
+    param($Connection, [string] $Base, [string[]] $Names, [string[]] $Wanted, [string] $Activity)
+    $found = @{}
+    for ($start = 0; $start -lt $Names.Count; $start += $Stapelgroesse) {
+        Write-Progress -Activity $Activity -Status "$start von $($Names.Count)" -PercentComplete ([int](100 * $start / $Names.Count))
+        $batch = $Names[$start..([Math]::Min($start + $Stapelgroesse, $Names.Count) - 1)]
+        try {
+            $entries = @(Find-Entry $Connection $Base (New-DnFilter $batch) Subtree $Wanted)
+        }
+        catch {
+            # A name the server cannot take spoils its whole search.
+            Write-Verbose (Format-Failure $_)
+            continue
+        }
+        if ($entries.Count -eq 0) { continue }
+        $keys = ConvertTo-DnKey @(foreach ($entry in $entries) { $entry.DistinguishedName })
+        for ($i = 0; $i -lt $entries.Count; $i++) { $found[$keys[$i]] = $entries[$i] }
+    }
+    Write-Progress -Activity $Activity -Completed
+    $found
+}
+
+function Read-User {
+    # The current values of every listed user. A name the searches did not
+    # find is looked up on its own, so that its line gets the server's own
+    # answer.
+    param($Connection, [string] $Base, $Users)
+    $wanted = $Attribute + @('objectGUID')
+    $seen = [System.Collections.Generic.HashSet[string]]::new([System.StringComparer]::Ordinal)
+    $names = @(foreach ($user in $Users) { if ($user.Dn -ne '' -and $seen.Add($user.Dn)) { $user.Dn } })
+    $found = Find-ByDn $Connection $Base $names $wanted 'Benutzer lesen'
+    $byName = @{}
+    $keys = ConvertTo-DnKey $names
+    for ($n = 0; $n -lt $names.Count; $n++) {
+        if ($found.ContainsKey($keys[$n])) {
+            $byName[$names[$n]] = $found[$keys[$n]]
+            continue
+        }
+        try {
+            $entries = @(Find-Entry $Connection $names[$n] '(objectClass=*)' Base $wanted)
+            $byName[$names[$n]] = if ($entries.Count -gt 0) { $entries[0] } else { 'nicht gefunden' }
+        }
+        catch {
+            $byName[$names[$n]] = Format-Failure $_
+        }
+    }
+    foreach ($user in $Users) {
+        if ($user.Dn -eq '') { continue }
+        $result = $byName[$user.Dn]
+        if ($result -is [string]) {
+            $user.Fehler = $result
+            continue
+        }
+        $user.Eintrag = $result
+        $attributes = $result.Attributes
+        $user.Guid = [guid]::new($attributes['objectGUID'].GetValues([byte[]])[0])
+        for ($i = 0; $i -lt $Attribute.Count; $i++) {
+            $user.Bisher[$i] = if ($attributes.Contains($Attribute[$i])) { $attributes[$Attribute[$i]].GetValues([string])[0] } else { '' }
+        }
+    }
+}
+
+function Read-Right {
+    # Which attributes the account may write, for the users that are to be
+    # changed only: the server works out allowedAttributesEffective for
+    # each entry, and that costs more than reading everything else.
+    param($Connection, [string] $Base, $Users)
+    if ($Users.Count -eq 0) { return }
+    $names = @(foreach ($user in $Users) { $user.Eintrag.DistinguishedName })
+    $found = Find-ByDn $Connection $Base $names @('allowedAttributesEffective') 'Rechte lesen'
+    $keys = ConvertTo-DnKey $names
+    for ($n = 0; $n -lt $Users.Count; $n++) {
+        $user = $Users[$n]
+        $user.Schreibbar = [System.Collections.Generic.HashSet[string]]::new([System.StringComparer]::OrdinalIgnoreCase)
+        if (-not $found.ContainsKey($keys[$n])) {
+            $user.Fehler = 'Rechte nicht lesbar'
+            continue
+        }
+        $attributes = $found[$keys[$n]].Attributes
+        if ($attributes.Contains('allowedAttributesEffective')) {
+            $user.Schreibbar.UnionWith([string[]]$attributes['allowedAttributesEffective'].GetValues([string]))
+        }
+    }
+}
+
+function Set-Change {
+    # Marks every user that cannot be changed whatever the directory holds
+    # (no name, read failures, one user on several lines, no surname, values
+    # longer than the directory takes), and notes what differs of the others.
+    param($Users)
+    $ordinal = [System.StringComparer]::Ordinal
+    $byGuid = @{}
+    foreach ($user in $Users) {
+        if ($null -eq $user.Guid) { continue }
+        if (-not $byGuid.ContainsKey($user.Guid)) { $byGuid[$user.Guid] = [System.Collections.Generic.List[int]]::new() }
+        $byGuid[$user.Guid].Add($user.Zeile)
+    }
+    foreach ($user in $Users) {
+        if ($user.Dn -eq '') { $user.Fehler = 'kein DN' }
+        if ($null -ne $user.Fehler) { continue }
+        if ($byGuid[$user.Guid].Count -gt 1) {
+            $others = @($byGuid[$user.Guid] | Where-Object { $_ -ne $user.Zeile })
+            $user.Fehler = 'derselbe Benutzer wie Zeile ' + ($others -join ', ')
+            continue
+        }
+        if ($user.Neu[0] -eq '') {
+            $user.Fehler = 'kein Name'
+            continue
+        }
+        $tooLong = [System.Collections.Generic.List[string]]::new()
+        for ($i = 0; $i -lt $Attribute.Count; $i++) {
+            $limit = if ($Hoechstlaenge.ContainsKey($Attribute[$i])) { $Hoechstlaenge[$Attribute[$i]] } else { $StandardHoechstlaenge }
+            if ($user.Neu[$i].Length -gt $limit) {
+                $tooLong.Add(('{0} hat {1} Zeichen, das Verzeichnis nimmt höchstens {2}' -f $Attribute[$i], $user.Neu[$i].Length, $limit))
+            }
+        }
+        if ($tooLong.Count -gt 0) {
+            $user.Fehler = $tooLong -join '; '
+            continue
+        }
+        # Exactly: case and blanks count.
+        for ($i = 0; $i -lt $Attribute.Count; $i++) {
+            if (-not $ordinal.Equals($user.Bisher[$i], $user.Neu[$i])) {
+                if ($null -eq $user.Aenderungen) { $user.Aenderungen = [System.Collections.Generic.List[object]]::new() }
+                $user.Aenderungen.Add(@{ Name = $Attribute[$i]; Alt = $user.Bisher[$i]; Neu = $user.Neu[$i] })
+            }
+        }
+    }
+}
+
+function Test-Carriable {
+    # Whether the list's field rules read the value back exactly: a field
+    # ends at the first quote-semicolon, loses leading blanks and control
+    # characters, and a line holds no line break.
+    param([string] $Value)
+    -not ($Value.IndexOfAny([char[]]"`r`n`0") -ge 0 -or $Value.Contains('";') -or
+        ($Value.Length -gt 0 -and [int]$Value[0] -le 32))
+}
+
+function ConvertTo-ListRow {
+    param([string[]] $Values, [string] $Dn)
+    ((@($Values) + @('', $Dn)) | ForEach-Object { '"' + $_ + '"' }) -join ';'
+}
+
+function Open-PreviousValues {
+    # A new file beside the script, never one that exists; two runs in the
+    # same second get -2, -3, ... In a dry run the name is only tried:
+    # the file is gone again when it is closed.
+    param([string] $Stem, [bool] $DryRun)
+    $options = if ($DryRun) { [System.IO.FileOptions]::DeleteOnClose } else { [System.IO.FileOptions]::None }
+    for ($n = 1; ; $n++) {
+        $path = if ($n -eq 1) { "$Stem.csv" } else { "$Stem-$n.csv" }
+        try {
+            # Unbuffered: what a failed write left is cut off at once, and
+            # closing has nothing left to write.
+            $stream = [System.IO.FileStream]::new($path, [System.IO.FileMode]::CreateNew, [System.IO.FileAccess]::Write,
+                [System.IO.FileShare]::Read, 1, $options)
+        }
+        catch [System.IO.IOException] {
+            if ($n -lt 1000 -and [System.IO.File]::Exists($path)) { continue }
+            throw
+        }
+        if ($DryRun) {
+            $stream.Dispose()
+            $stream = $null
+        }
+        else {
+            [byte[]]$head = [System.Text.Encoding]::UTF8.GetPreamble() + $Utf8.GetBytes($VorherKopf + "`r`n")
+            $stream.Write($head, 0, $head.Length)
+            $stream.Flush($true)
+        }
+        return [pscustomobject]@{ Path = $path; Stream = $stream; Rows = 0 }
+    }
+}
+
+function Write-PreviousValues {
+    # One row, on the disk before the change is sent; a row the disk did
+    # not take whole is cut off again, so that no half row is ever read back.
+    param($List, [string] $Row)
+    $bytes = $Utf8.GetBytes($Row + "`r`n")
+    $start = $List.Stream.Position
+    try {
+        $List.Stream.Write($bytes, 0, $bytes.Length)
+        $List.Stream.Flush($true)
+    }
+    catch {
+        $List.Stream.SetLength($start)
+        throw
+    }
+    $List.Rows++
+    $start
+}
+
+function Undo-PreviousValues {
+    # The row of a user that was not changed after all.
+    param($List, [long] $Start)
+    $List.Stream.SetLength($Start)
+    $List.Stream.Flush($true)
+    $List.Rows--
+}
+
+function New-ModifyRequest {
+    # The old value deleted by its value and the new one added, so that a
+    # value someone changed in between makes the server refuse the request.
+    param($User, $Changes)
+    $request = [System.DirectoryServices.Protocols.ModifyRequest]::new()
+    $request.DistinguishedName = $User.Eintrag.DistinguishedName
+    foreach ($change in $Changes) {
+        foreach ($step in @(@('Delete', $change.Alt), @('Add', $change.Neu))) {
+            if ($step[1] -eq '') { continue }
+            $modification = [System.DirectoryServices.Protocols.DirectoryAttributeModification]::new()
+            $modification.Name = $change.Name
+            $modification.Operation = [System.DirectoryServices.Protocols.DirectoryAttributeOperation]$step[0]
+            [void]$modification.Add([string]$step[1])
+            [void]$request.Modifications.Add($modification)
+        }
+    }
+    $request
+}
+
+function Get-WriteRefusal {
+    # Why a user whose values differ cannot be changed: an attribute the
+    # account may not write, or a previous value the list cannot carry.
+    param($User, $Changes)
+    $denied = @(foreach ($change in $Changes) { if (-not $User.Schreibbar.Contains($change.Name)) { $change.Name } })
+    if ($denied.Count -gt 0) { return 'keine Schreibrechte für ' + ($denied -join ', ') }
+    $lost = @(for ($i = 0; $i -lt $Attribute.Count; $i++) { if (-not (Test-Carriable $User.Bisher[$i])) { $Attribute[$i] } })
+    if (-not (Test-Carriable $User.Dn)) { $lost += 'DN' }
+    if ($lost.Count -gt 0) {
+        return 'bisheriger Wert von ' + ($lost -join ', ') + ' lässt sich in der Liste der vorherigen Werte nicht genau speichern'
+    }
+    $null
+}
+
+function Invoke-Update {
+    # The run: reads every user, then changes one user after the other.
+    # Leaves the exit code in $script:Ergebnis.
+    param([object[]] $Data, [bool] $DryRun)
+    $users = [System.Collections.Generic.List[hashtable]]::new()
+    foreach ($row in $Data) {
+        $users.Add(@{
+            Zeile = [int]$row[0]; Dn = [string]$row[1]; Neu = [string[]]$row[2..8]
+            Bisher = [string[]]::new($Attribute.Count); Eintrag = $null; Guid = $null; Fehler = $null
+            Aenderungen = $null; Schreibbar = $null
+        })
+    }
+
+    try {
+        Add-Type -AssemblyName System.DirectoryServices.Protocols
+        $connection = Connect-Directory $Server $Credential
+    }
+    catch {
+        $where = if ($Server -eq '') { 'Domänencontroller der eigenen Domäne' } else { $Server }
+        Write-Output "Anmeldung am Verzeichnis nicht möglich ($where): $(Format-Failure $_)"
+        Write-Output 'Nichts geändert.'
+        $script:Ergebnis = 2
+        return
+    }
+    try {
+        $rootDse = $connection.SendRequest([System.DirectoryServices.Protocols.SearchRequest]::new(
+                '', '(objectClass=*)', [System.DirectoryServices.Protocols.SearchScope]::Base, @('defaultNamingContext')))
+        $base = $rootDse.Entries[0].Attributes['defaultNamingContext'].GetValues([string])[0]
+        Read-User $connection $base $users
+        Set-Change $users
+        Read-Right $connection $base @(foreach ($user in $users) { if ($null -eq $user.Fehler -and $null -ne $user.Aenderungen) { $user } })
+    }
+    catch {
+        Write-Output "Lesen aus dem Verzeichnis nicht möglich: $(Format-Failure $_)"
+        Write-Output 'Nichts geändert.'
+        $script:Ergebnis = 2
+        return
+    }
+
+    $scriptPath = $PSCommandPath
+    $stem = Join-Path ([System.IO.Path]::GetDirectoryName($scriptPath)) (
+        [System.IO.Path]::GetFileNameWithoutExtension($scriptPath) + '-vorher-' + (Get-Date -Format 'yyyyMMdd-HHmmss'))
+    $list = $null
+    $listFailure = $null
+    $changed = 0; $unchanged = 0; $failed = 0; $done = 0
+    foreach ($user in $users) {
+        if ($done % 100 -eq 0) {
+            Write-Progress -Activity 'Benutzer ändern' -Status "$done von $($users.Count)" -PercentComplete ([int](100 * $done / $users.Count))
+        }
+        $done++
+        $where = "Zeile $($user.Zeile) ($($user.Dn))"
+        try {
+            if ($null -ne $user.Fehler) { throw $user.Fehler }
+            $changes = $user.Aenderungen
+            if ($null -eq $changes) {
+                $unchanged++
+                continue
+            }
+            $refusal = Get-WriteRefusal $user $changes
+            if ($null -ne $refusal) { throw $refusal }
+            if ($null -eq $list -and $null -eq $listFailure) {
+                try {
+                    $list = Open-PreviousValues $stem $DryRun
+                }
+                catch {
+                    $listFailure = 'vorherige Werte nicht gespeichert'
+                    Write-Output "Die Liste der vorherigen Werte lässt sich nicht anlegen: $stem.csv: $(Format-Failure $_)"
+                }
+            }
+            if ($null -ne $listFailure) { throw $listFailure }
+            if (-not $DryRun) {
+                try {
+                    $rowStart = Write-PreviousValues $list (ConvertTo-ListRow $user.Bisher $user.Dn)
+                }
+                catch {
+                    $listFailure = 'vorherige Werte nicht gespeichert'
+                    throw "$listFailure`: $(Format-Failure $_)"
+                }
+                try {
+                    [void]$connection.SendRequest((New-ModifyRequest $user $changes))
+                }
+                catch {
+                    # A refusal leaves the user as it was, and its row goes
+                    # again; without the server's answer the change may be
+                    # in, and the row stays.
+                    $failure = $_
+                    if ((Get-InnerException $failure) -is [System.DirectoryServices.Protocols.DirectoryOperationException]) {
+                        Undo-PreviousValues $list $rowStart
+                    }
+                    throw $failure
+                }
+            }
+            foreach ($change in $changes) {
+                Write-Output ('{0}: {1} "{2}" -> "{3}"' -f $where, $change.Name, $change.Alt, $change.Neu)
+            }
+            $changed++
+        }
+        catch {
+            $failed++
+            Write-Output "Fehler in $where`: $(Format-Failure $_)"
+        }
+    }
+    Write-Progress -Activity 'Benutzer ändern' -Completed
+
+    if ($null -ne $list -and $null -ne $list.Stream) {
+        try {
+            $list.Stream.Dispose()
+            if ($list.Rows -eq 0) { [System.IO.File]::Delete($list.Path) }
+        }
+        catch {
+            Write-Output "Die Liste der vorherigen Werte lässt sich nicht schließen: $($list.Path): $(Format-Failure $_)"
+        }
+        if ($list.Rows -gt 0) { Write-Output "Vorherige Werte: $($list.Path)" }
+    }
+    if ($DryRun) {
+        Write-Output "Probelauf: $changed Benutzer würden geändert, $unchanged unverändert, $failed mit Fehlern."
+    }
+    else {
+        Write-Output "Fertig: $changed Benutzer geändert, $unchanged unverändert, $failed mit Fehlern."
+    }
+    $script:Ergebnis = if ($failed -gt 0) { 1 } else { 0 }
+}
+
+# Redirected output (a scheduled task's log) in UTF-8, so that every name
+# stays as it is; a console keeps its own code page.
+if ([Console]::IsOutputRedirected) {
+    [Console]::OutputEncoding = [System.Text.UTF8Encoding]::new($false)
+}
+$Utf8 = [System.Text.UTF8Encoding]::new($false, $true)
+
+# One line per user: line in the list, DN, then the seven values in the
+# order of $Attribute; an empty value clears the attribute.
 $Benutzer = @(
 # @@BENUTZER@@
 )
+
+$Ergebnis = 2
+Invoke-Update $Benutzer ([bool]$WhatIfPreference)
+exit $Ergebnis
