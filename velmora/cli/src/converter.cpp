@@ -3,6 +3,7 @@
 #include <cctype>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "rtl/texts.h"
 #include "velmora/core/default_paths.h"
 #include "velmora/core/update_script_writer.h"
+#include "velmora/core/user_identity.h"
 #include "velmora/core/user_list_guard.h"
 #include "velmora/core/user_list_import.h"
 #include "velmora/core/user_table.h"
@@ -130,8 +132,9 @@ private:
 };
 
 // What standard error says about the rows: blank rows left out, then what
-// the directory would refuse or cannot find. Those rows are written all the
-// same.
+// the directory would refuse or cannot find, then the lines that name a user
+// an earlier line names. Those rows are written all the same (the unattended
+// scripts report a repeated user instead of changing it).
 std::string RowsReport(const ScriptSummary& summary)
 {
     RowReport blank("weitere leere Zeile, übersprungen", "weitere leere Zeilen, übersprungen");
@@ -141,10 +144,12 @@ std::string RowsReport(const ScriptSummary& summary)
     RowReport withoutName("weitere Zeile ohne Name", "weitere Zeilen ohne Name");
     for (const int line : summary.linesWithoutName) withoutName.Add(line, "kein Name");
     RowReport tooLong("weiterer zu langer Wert", "weitere zu lange Werte");
-    for (const ValueTooLong& value : summary.valuesTooLong)
-        tooLong.Add(value.line, std::string(ColumnName(value.column)) + " hat " + std::to_string(value.length) +
-                                   " Zeichen, das Verzeichnis nimmt höchstens " + std::to_string(value.limit));
-    return blank.Text() + withoutDn.Text() + withoutName.Text() + tooLong.Text();
+    for (const ValueTooLong& value : summary.valuesTooLong) tooLong.Add(value.line, TooLongText(value));
+    RowReport repeated("weitere Zeile mit einem Benutzer einer früheren Zeile",
+                       "weitere Zeilen mit einem Benutzer einer früheren Zeile");
+    for (const RepeatedUser& user : summary.repeatedUsers)
+        repeated.Add(user.line, SameUserText(std::span<const int>(&user.firstLine, 1)));
+    return blank.Text() + withoutDn.Text() + withoutName.Text() + tooLong.Text() + repeated.Text();
 }
 
 bool EndsWithPs1(std::string_view path)
