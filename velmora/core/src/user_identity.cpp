@@ -92,7 +92,10 @@ private:
 
 std::string UserIdentity(std::string_view dn, rtl::TextEncoding encoding)
 {
-    const std::string utf8 = encoding == rtl::TextEncoding::kAnsi ? rtl::AnsiToUtf8(dn) : std::string(dn);
+    // Most names are ASCII, the same in either encoding.
+    const bool recode = encoding == rtl::TextEncoding::kAnsi && rtl::unicode::AsciiPrefix(dn) != dn.size();
+    const std::string recoded = recode ? rtl::AnsiToUtf8(dn) : std::string();
+    const std::string_view utf8 = recode ? std::string_view(recoded) : dn;
     IdentityBuilder identity;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const char c = utf8[i];
