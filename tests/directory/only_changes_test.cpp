@@ -60,15 +60,6 @@ std::string Call(std::string_view call, const std::wstring& dn, const std::wstri
     return std::string(call) + "\t" + Utf8(dn) + "\t" + Utf8(what) + "\t" + std::string(outcome);
 }
 
-// The lines that name changes: "Zeile N (DN): attribute "old" -> "new"".
-std::vector<std::string> ChangeLines(const BridgedRun& run)
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : run.output)
-        if (line.starts_with("Zeile ")) lines.push_back(line);
-    return lines;
-}
-
 class OnlyChanges : public testing::Test {
 protected:
     // Converts the list (UTF-8) with velmora-cli --nur-aenderungen; returns the script.
@@ -395,9 +386,16 @@ TEST_F(OnlyChanges, ADryRunPrintsWhatTheRealRunPrints)
     EXPECT_EQ(realRun.output.back(), "Fertig: 0 Benutzer geändert, 1 unverändert, 4 mit Fehlern.");
     ASSERT_FALSE(dryRun.output.empty());
     EXPECT_EQ(dryRun.output.back(), "Probelauf: 0 Benutzer würden geändert, 1 unverändert, 4 mit Fehlern.");
-    EXPECT_EQ(std::vector<std::string>(dryRun.output.begin(), dryRun.output.end() - 1),
-              std::vector<std::string>(realRun.output.begin(), realRun.output.end() - 1))
-        << Describe(dryRun) << Describe(realRun);
+    // Every line but the last is the same, but for the time of each run in
+    // the name of its list of previous values.
+    const auto withoutTime = [](const BridgedRun& run) {
+        static const std::regex kTime("-vorher-[0-9]{8}-[0-9]{6}");
+        std::vector<std::string> lines;
+        for (auto line = run.output.begin(); line + 1 < run.output.end(); ++line)
+            lines.push_back(std::regex_replace(*line, kTime, "-vorher-ZEIT"));
+        return lines;
+    };
+    EXPECT_EQ(withoutTime(dryRun), withoutTime(realRun)) << Describe(dryRun) << Describe(realRun);
 }
 
 // Put in front of a script, a file system whose volume is full once
