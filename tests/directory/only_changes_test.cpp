@@ -521,12 +521,17 @@ std::string TimeStamp(int seconds)
 
 // Another run in the same second took the name already (here: every name of
 // the next two minutes): the run keeps its previous values under the next
-// free name and leaves the other file as it is.
+// free name and leaves the other file as it is. A user the list names twice
+// is not changed, so it is not in the list.
 TEST_F(OnlyChanges, ARunWhoseNameIsTakenKeepsItsPreviousValuesUnderTheNextFreeOne)
 {
     const std::wstring dn = L"CN=Zweiter Lauf" + kUnit;
+    const std::wstring twice = L"CN=Zweimal Genannt" + kUnit;
+    const UserAttributes old{{L"sn", L"Alt"}, {L"title", L"Alt"}};
     const std::vector<ListUser> users{
-        {"Alt;;Neu;;;;;;" + Utf8(dn), dn, {{L"sn", L"Alt"}, {L"title", L"Alt"}}, {{L"sn", L"Alt"}, {L"title", L"Neu"}}}};
+        {"Alt;;Neu;;;;;;" + Utf8(dn), dn, old, {{L"sn", L"Alt"}, {L"title", L"Neu"}}},
+        {"Alt;;Eins;;;;;;" + Utf8(twice), twice, old, old},
+        {"Alt;;Zwei;;;;;;CN=zweimal genannt, OU=Benutzer, DC=firma, DC=de", twice, old, old}};
     SetUp(users);
     const std::string script = Script(users);
     std::vector<std::string> taken;
@@ -536,8 +541,8 @@ TEST_F(OnlyChanges, ARunWhoseNameIsTakenKeepsItsPreviousValuesUnderTheNextFreeOn
     }
     const BridgedRun run = Run(script, dir_.Root());
 
-    EXPECT_EQ(run.exitCode, 0u) << Describe(run);
-    EXPECT_EQ(directory_.ReadUser(dn), users[0].after);
+    EXPECT_EQ(run.exitCode, 1u) << Describe(run);
+    for (const ListUser& user : users) EXPECT_EQ(directory_.ReadUser(user.dn), user.after) << Utf8(user.dn);
     for (const std::string& name : taken) EXPECT_EQ(test_support::ReadBytes(dir_.Path(name)), "belegt") << name;
     std::vector<std::string> made;
     for (const std::string& name : PreviousValueLists(dir_.Root()))
@@ -546,9 +551,15 @@ TEST_F(OnlyChanges, ARunWhoseNameIsTakenKeepsItsPreviousValuesUnderTheNextFreeOn
     EXPECT_TRUE(made.front().ends_with("-2.csv")) << made.front();
     EXPECT_EQ(run.output, (std::vector<std::string>{
                               "Zeile 2 (" + Utf8(dn) + "): title \"Alt\" -> \"Neu\"",
+                              "Fehler in Zeile 3 (" + Utf8(twice) + "): derselbe Benutzer wie Zeile 4",
+                              "Fehler in Zeile 4 (CN=zweimal genannt, OU=Benutzer, DC=firma, DC=de): derselbe "
+                              "Benutzer wie Zeile 3",
                               "Vorherige Werte: " + dir_.Path(made.front()),
-                              "Fertig: 1 Benutzer geändert, 0 unverändert, 0 mit Fehlern.",
+                              "Fertig: 1 Benutzer geändert, 0 unverändert, 1 mit Fehlern.",
                           }));
+    EXPECT_EQ(test_support::Utf16FileLines(dir_.Path(made.front())),
+              (std::vector<std::string>{std::string(kHeader),
+                                        "\"Alt\";\"\";\"Alt\";\"\";\"\";\"\";\"\";\"\";\"" + Utf8(dn) + "\""}));
 }
 
 // A surname that was not set cannot go back through the list: its empty Name
