@@ -326,7 +326,8 @@ TEST_F(DirectoryTest, TheUnattendedScriptRefusesEveryArgumentBeforeReadingAnythi
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"/probelauf"}, std::vector<std::string>{"/PROBELAUF", "nachts"},
           std::vector<std::string>{"nachts", "/probelauf"}}) {
-        const BridgedRun run = directory_testing::RunBridged(script, directory_.ServiceAccount(), dir_.Root(), arguments);
+        const BridgedRun run =
+            directory_testing::RunBridged(script, directory_.ServiceAccount(), dir_.Root(), arguments);
         EXPECT_EQ(run.exitCode, 2u) << Describe(run);
         EXPECT_EQ(run.output, std::vector<std::string>{"Dieses Skript kennt keine Angaben und keinen Probelauf: " +
                                                        arguments.front()});

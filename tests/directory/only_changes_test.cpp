@@ -379,8 +379,10 @@ TEST_F(OnlyChanges, ADryRunPrintsWhatTheRealRunPrints)
     EXPECT_NE(failures[1].find("lässt sich nicht anlegen: "), std::string::npos) << failures[1];
     EXPECT_EQ(failures[2], "Fehler in Zeile 4 (" + Utf8(lang) +
                                "): Titel hat 129 Zeichen, das Verzeichnis nimmt höchstens 128");
-    EXPECT_EQ(failures[3], "Fehler in Zeile 5 (" + Utf8(chef) + "): nicht geändert: das Konto darf title nicht schreiben");
-    EXPECT_EQ(failures[4], "Fehler in Zeile 6 (cn=vera var, ou=benutzer, dc=firma, dc=de): derselbe Benutzer wie Zeile 2");
+    EXPECT_EQ(failures[3],
+              "Fehler in Zeile 5 (" + Utf8(chef) + "): nicht geändert: das Konto darf title nicht schreiben");
+    EXPECT_EQ(failures[4],
+              "Fehler in Zeile 6 (cn=vera var, ou=benutzer, dc=firma, dc=de): derselbe Benutzer wie Zeile 2");
     // Counted by users: Vera once.
     ASSERT_FALSE(realRun.output.empty());
     EXPECT_EQ(realRun.output.back(), "Fertig: 0 Benutzer geändert, 1 unverändert, 4 mit Fehlern.");
@@ -480,12 +482,13 @@ TEST_F(OnlyChanges, AUserWhosePreviousValuesCannotBeKeptIsNotChangedNorAnyAfterI
                                       " (" + Utf8(users[static_cast<std::size_t>(volume.changed) + i].dn) +
                                       "): nicht geändert: die Liste der vorherigen Werte " + folder;
             EXPECT_TRUE(failures[i].starts_with(start)) << failures[i];
-            EXPECT_TRUE(failures[i].ends_with("lässt sich nicht weiterschreiben: Der Datenträger ist voll. (0x0000003D)"))
+            EXPECT_TRUE(
+                failures[i].ends_with("lässt sich nicht weiterschreiben: Der Datenträger ist voll. (0x0000003D)"))
                 << failures[i];
         }
-        EXPECT_EQ(run.output.back(), "Fertig: " + std::to_string(volume.changed) + " Benutzer geändert, 0 unverändert, " +
-                                         std::to_string(users.size() - static_cast<std::size_t>(volume.changed)) +
-                                         " mit Fehlern.")
+        EXPECT_EQ(run.output.back(),
+                  "Fertig: " + std::to_string(volume.changed) + " Benutzer geändert, 0 unverändert, " +
+                      std::to_string(users.size() - static_cast<std::size_t>(volume.changed)) + " mit Fehlern.")
             << Describe(run);
         const std::vector<std::string> previous = PreviousValueLists(folder);
         if (volume.changed == 0) {
@@ -494,9 +497,9 @@ TEST_F(OnlyChanges, AUserWhosePreviousValuesCannotBeKeptIsNotChangedNorAnyAfterI
             continue;
         }
         ASSERT_EQ(previous.size(), 1u) << Describe(run);
+        const std::string row = "\"Alt\";\"\";\"Alt\";\"\";\"\";\"\";\"\";\"\";\"" + Utf8(users[0].dn) + "\"";
         EXPECT_EQ(test_support::Utf16FileLines(folder + "\\" + previous.front()),
-                  (std::vector<std::string>{std::string(kHeader),
-                                            "\"Alt\";\"\";\"Alt\";\"\";\"\";\"\";\"\";\"\";\"" + Utf8(users[0].dn) + "\""}));
+                  (std::vector<std::string>{std::string(kHeader), row}));
     }
 }
 

@@ -14,13 +14,14 @@ enum class ScriptStyle {
     // The window's script: Windows Script Host stops it at the first error.
     // Every row is a user, a blank one too.
     kStopAtFirstError,
-    // For unattended runs: the script takes no arguments; a user whose bind or change fails is skipped
-    // (nothing of it is committed) and reported on standard output with its
-    // line in the user list; the last line counts the results and the exit
-    // code is 0 only when every user was updated. A row whose nine cells are
-    // all empty (a blank line of the list) is no user and is left out. A user
-    // the list names on several lines is not changed; each of its lines is
-    // reported, and it counts as one failure.
+    // For unattended runs: the script refuses every argument (it has no dry
+    // run); a user whose bind or change fails is skipped (nothing of it is
+    // committed) and reported on standard output with its line in the user
+    // list; the last line counts the results and the exit code is 0 only
+    // when every user was updated. A row whose nine cells are all empty (a
+    // blank line of the list) is no user and is left out. A user the list
+    // names on several lines is not changed; each of its lines is reported,
+    // and it counts as one failure.
     kContinueOnError,
     // For unattended runs against the production directory: each user's
     // attributes are read first and only those that differ from the list are
