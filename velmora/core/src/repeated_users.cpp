@@ -17,6 +17,7 @@ RepeatedUsers::RepeatedUsers(const UserTable& table, ScriptStyle style)
     // rows of equal hash are compared by their keys.
     const auto identity = [&](int row) { return UserIdentity(table.Cell(kDistinguishedName, row), table.Encoding()); };
     std::vector<std::pair<std::size_t, int>> hashes;
+    hashes.reserve(static_cast<std::size_t>(table.RowCount()));
     for (int row = 1; row < table.RowCount(); ++row) {
         const UserTable::RowCells cells = table.Row(row);
         if (LeftOut(cells, style) || cells[kDistinguishedName].empty()) continue;
