@@ -1,14 +1,18 @@
 #include "script_check.h"
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "require.h"
 #include "rtl/ansi_code_page.h"
 #include "rtl/unicode.h"
 #include "vbscript_line.h"
+#include "velmora/core/directory_limits.h"
+#include "velmora/core/user_identity.h"
 
 namespace fuzz {
 
@@ -243,6 +247,70 @@ void CheckChangesUser(ScriptLines& lines, const velmora::UserTable::RowCells& ce
 }
 
 
+// The list lines of each user an unattended script holds, by the user's
+// identity (the directory's comparison of names is the core's).
+std::map<std::string, std::vector<int>> LinesOfUsers(const velmora::UserTable& table)
+{
+    std::map<std::string, std::vector<int>> users;
+    for (int row = 1; row < table.RowCount(); ++row) {
+        const velmora::UserTable::RowCells cells = table.Row(row);
+        if (IsBlank(cells) || cells[8].empty()) continue;
+        users[velmora::UserIdentity(cells[8], table.Encoding())].push_back(row + 1);
+    }
+    return users;
+}
+
+// A text of the converter's own (UTF-8) as a string of the script decodes
+// for the table's cells: UTF-8, or the code page's bytes for ANSI cells.
+std::string InCellEncoding(std::string_view text, rtl::TextEncoding encoding)
+{
+    if (encoding == rtl::TextEncoding::kUtf8) return std::string(text);
+    rtl::AnsiEncoder encoder;
+    std::string bytes;
+    while (!text.empty()) {
+        const rtl::unicode::Utf8Char character = rtl::unicode::DecodeUtf8(text);
+        bytes += encoder.Encode(character.codePoint);
+        text.remove_prefix(character.length);
+    }
+    return bytes;
+}
+
+// The line that reports a row instead of trying it, if the unattended
+// script of `style` writes one: a user on several lines, counted at its
+// first, and for the only-changes script a value too long.
+bool CheckRefusal(ScriptLines& lines, const velmora::UserTable& table, int row, velmora::ScriptStyle style,
+                  const std::map<std::string, std::vector<int>>& users)
+{
+    const velmora::UserTable::RowCells cells = table.Row(row);
+    const int listLine = row + 1;
+    std::string reason;
+    bool counts = true;
+    if (!cells[8].empty()) {
+        const std::vector<int>& sameUser = users.at(velmora::UserIdentity(cells[8], table.Encoding()));
+        if (sameUser.size() > 1) {
+            std::vector<int> others;
+            for (const int line : sameUser)
+                if (line != listLine) others.push_back(line);
+            reason = velmora::SameUserText(others);
+            counts = sameUser.front() == listLine;
+        }
+    }
+    if (reason.empty() && style == velmora::ScriptStyle::kOnlyChanges) {
+        std::vector<velmora::ValueTooLong> tooLong;
+        velmora::FindValuesTooLong(cells, listLine, table.Encoding(), tooLong);
+        for (const velmora::ValueTooLong& value : tooLong)
+            reason += (reason.empty() ? "" : "; ") + velmora::TooLongText(value);
+    }
+    if (reason.empty()) return false;
+    ExpectedLine(lines.Expected())
+        .Text((counts ? "ReportFailure " : "ReportLine ") + std::to_string(listLine) + ", ")
+        .String(cells[8])
+        .Text(", ")
+        .String(InCellEncoding(reason, table.Encoding()));
+    lines.Check();
+    return true;
+}
+
 // Requires `text` to be what it was the first time for this `part`.
 void RequireUnchanging(std::optional<std::string>& part, std::string_view text, const char* property)
 {
@@ -271,8 +339,10 @@ void CheckUpdateScript(std::string_view script, const velmora::UserTable& table,
                           lines.TakeThrough("Hex(Err.Number), 8) & \")\"\r\nEnd Function\r\n\r\n",
                                             "the only-changes script's head ends with ErrorText"),
                           "the only-changes script's head is the same for every table");
+        const auto users = LinesOfUsers(table);
         for (int row = 1; row < table.RowCount(); ++row)
-            if (!IsBlank(table.Row(row))) CheckChangesUser(lines, table.Row(row), row + 1);
+            if (!IsBlank(table.Row(row)) && !CheckRefusal(lines, table, row, style, users))
+                CheckChangesUser(lines, table.Row(row), row + 1);
         RequireUnchanging(changesTail, lines.TakeRest(), "the only-changes script's tail is the same for every table");
         return;
     }
@@ -283,9 +353,11 @@ void CheckUpdateScript(std::string_view script, const velmora::UserTable& table,
                           "the carry-on script's head is the same for every table");
     // The header is line 1 of the list, row r is line r + 1. The script that
     // carries on leaves out rows whose nine cells are all empty.
+    const auto users = LinesOfUsers(table);
     for (int row = 1; row < table.RowCount(); ++row) {
         const velmora::UserTable::RowCells cells = table.Row(row);
-        if (!(carriesOn && IsBlank(cells))) CheckBlock(lines, cells, row + 1, carriesOn);
+        if (carriesOn && (IsBlank(cells) || CheckRefusal(lines, table, row, style, users))) continue;
+        CheckBlock(lines, cells, row + 1, carriesOn);
     }
     if (carriesOn)
         RequireUnchanging(carryOnTail, lines.TakeRest(), "the carry-on script's tail is the same for every table");

@@ -18,7 +18,9 @@ namespace fuzz {
 // the same for every table (what they do, the engine tests judge). The script
 // that changes only what differs has, between a head and a tail the same for
 // every table, one line per row that is not blank: the call of its Sub with
-// the row's list line, distinguished name, bind path and seven values.
+// the row's list line, distinguished name, bind path and seven values. Both
+// unattended scripts report a user named on several lines on each of them
+// instead, and the only-changes script a user with a value too long.
 void CheckUpdateScript(std::string_view script, const velmora::UserTable& table, velmora::ScriptStyle style);
 
 // Whether all nine cells of a row are empty: a row that the unattended

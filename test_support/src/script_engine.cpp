@@ -35,12 +35,15 @@ std::vector<std::string> Lines(std::wstring_view text)
 }  // namespace
 
 EngineRun RunScriptEngine(const std::string& scriptPath, const std::vector<std::string>& arguments,
-                          std::chrono::milliseconds timeout)
+                          std::chrono::milliseconds timeout, const std::string& outputFolder)
 {
     // A file of its own for each run: under Wine the engine of the run before
     // may still hold its output file for a moment after it has ended.
     static int runs = 0;
-    const std::string outputPath = scriptPath + ".ausgabe" + std::to_string(++runs);
+    const std::string outputBase =
+        outputFolder.empty() ? scriptPath
+                             : outputFolder + "\\" + FsPath(scriptPath).filename().string();
+    const std::string outputPath = outputBase + ".ausgabe" + std::to_string(++runs);
     DWORD exitCode = 0;
     {
         SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};

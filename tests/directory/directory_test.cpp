@@ -315,6 +315,27 @@ TEST_F(DirectoryTest, TheUnattendedScriptNamesEachUserTheServerRefusesAndChanges
     EXPECT_EQ(run.output.back(), "Fertig: 2 Benutzer aktualisiert, 4 mit Fehlern.") << Describe(run);
 }
 
+// The carry-on script has no dry run: a run meant as one must not change
+// anybody, so it refuses every argument before it reads anything.
+TEST_F(DirectoryTest, TheUnattendedScriptRefusesEveryArgumentBeforeReadingAnything)
+{
+    const SimpleUser user = User("Erster", "Eva");
+    directory_.SetUpUser(user.dn, EarlierValues());
+    velmora::UserTable table;
+    const std::string script = Script(std::string(kHeader) + user.line, ScriptStyle::kContinueOnError, table);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"/probelauf"}, std::vector<std::string>{"/PROBELAUF", "nachts"},
+          std::vector<std::string>{"nachts", "/probelauf"}}) {
+        const BridgedRun run =
+            directory_testing::RunBridged(script, directory_.ServiceAccount(), dir_.Root(), arguments);
+        EXPECT_EQ(run.exitCode, 2u) << Describe(run);
+        EXPECT_EQ(run.output, std::vector<std::string>{"Dieses Skript kennt keine Angaben und keinen Probelauf: " +
+                                                       arguments.front()});
+        EXPECT_EQ(run.record, std::vector<std::string>{});
+    }
+    EXPECT_EQ(directory_.ReadUser(user.dn), EarlierValues());
+}
+
 // What the scripts may rely on from the bridge, as from ADSI: Get reads
 // what the server holds and raises 0x8000500D for an attribute that is not
 // set; clearing an attribute that is not set is no error; nothing reaches

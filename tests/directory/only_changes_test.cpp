@@ -4,7 +4,10 @@
 // script reports, and the list of previous values it keeps.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -16,6 +19,7 @@
 #include "rtl/command_line.h"
 #include "rtl/wide_text.h"
 #include "test_support/files.h"
+#include "test_support/script_engine.h"
 #include "velmora/cli/converter.h"
 
 namespace {
@@ -56,15 +60,6 @@ std::string Call(std::string_view call, const std::wstring& dn, const std::wstri
     return std::string(call) + "\t" + Utf8(dn) + "\t" + Utf8(what) + "\t" + std::string(outcome);
 }
 
-// The lines that name changes: "Zeile N (DN): attribute "old" -> "new"".
-std::vector<std::string> ChangeLines(const BridgedRun& run)
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : run.output)
-        if (line.starts_with("Zeile ")) lines.push_back(line);
-    return lines;
-}
-
 class OnlyChanges : public testing::Test {
 protected:
     // Converts the list (UTF-8) with velmora-cli --nur-aenderungen; returns the script.
@@ -98,7 +93,7 @@ protected:
     // The files in `folder` whose names the previous-values rule gives.
     std::vector<std::string> PreviousValueLists(const std::string& folder) const
     {
-        static const std::regex kName("lauf-vorher-20[0-9]{6}-[0-9]{6}\\.csv");
+        static const std::regex kName("lauf-vorher-20[0-9]{6}-[0-9]{6}(-[0-9]+)?\\.csv");
         std::vector<std::string> found;
         for (const auto& entry : std::filesystem::directory_iterator(test_support::FsPath(folder))) {
             const std::string name = Utf8(entry.path().filename().wstring());
@@ -187,11 +182,11 @@ TEST_F(OnlyChanges, TheDryRunReportsTheChangesAndWritesNothing)
          {std::vector<std::string>{"/probelauf"}, std::vector<std::string>{"nachts", "/PROBELAUF", "/Probelauf"}}) {
         const BridgedRun run = Run(script, dir_.Root(), arguments);
         EXPECT_EQ(run.exitCode, 0u) << Describe(run);
-        EXPECT_EQ(ChangeLines(run), ExpectedChangeLines(users)) << Describe(run);
-        ASSERT_FALSE(run.output.empty());
-        EXPECT_EQ(run.output.back(), "Probelauf: 3 Benutzer würden geändert, 2 unverändert, 0 mit Fehlern.")
-            << Describe(run);
-        EXPECT_EQ(run.output.size(), 4u) << Describe(run);
+        // Each change it would make is marked, for a log that real runs append to as well.
+        std::vector<std::string> expectedOutput;
+        for (const std::string& line : ExpectedChangeLines(users)) expectedOutput.push_back("Probelauf: " + line);
+        expectedOutput.push_back("Probelauf: 3 Benutzer würden geändert, 2 unverändert, 0 mit Fehlern.");
+        EXPECT_EQ(run.output, expectedOutput) << Describe(run);
         EXPECT_EQ(Writes(run), std::vector<std::string>{}) << Describe(run);
     }
     EXPECT_TRUE(PreviousValueLists(dir_.Root()).empty());
@@ -288,12 +283,11 @@ TEST_F(OnlyChanges, UsersItMustNotOrCannotChangeAreReportedAndKeepTheirValues)
         if (!user.after.empty()) {
             EXPECT_EQ(directory_.ReadUser(user.dn), user.after) << Utf8(user.dn);
         }
-    // Only the users it may change got a write; the protected one's was refused.
+    // Only the users it may change got a write: the directory names the
+    // attributes the account may write, and title is not among the protected one's.
     EXPECT_EQ(Writes(run), (std::vector<std::string>{
                                Call("Put", done1, L"title=Neu"),
                                Call("SetInfo", done1),
-                               Call("Put", protectedUser, L"title=Neu"),
-                               Call("SetInfo", protectedUser, {}, "0x80072098"),
                                Call("Put", done2, L"title=Neu"),
                                Call("SetInfo", done2),
                            }))
@@ -305,7 +299,8 @@ TEST_F(OnlyChanges, UsersItMustNotOrCannotChangeAreReportedAndKeepTheirValues)
     for (const std::string& line : run.output)
         if (line.starts_with("Fehler in Zeile ")) failures.push_back(line);
     const std::string notCarried = "nicht geändert: der bisherige Wert von department lässt sich in der Liste der "
-                                   "vorherigen Werte nicht festhalten (Zeilenumbruch, \";\" oder Leerzeichen am Anfang)";
+                                   "vorherigen Werte nicht festhalten (Zeilenumbruch, die Folge \"; oder Leer- oder "
+                                   "Steuerzeichen am Anfang)";
     const std::vector<std::string> expectedStarts{
         "Fehler in Zeile 3 (): kein DN",
         "Fehler in Zeile 4 (" + Utf8(noName) + "): kein Name",
@@ -313,13 +308,13 @@ TEST_F(OnlyChanges, UsersItMustNotOrCannotChangeAreReportedAndKeepTheirValues)
         "Fehler in Zeile 6 (" + Utf8(leadingBlank) + "): " + notCarried,
         "Fehler in Zeile 7 (" + Utf8(lineBreak) + "): " + notCarried,
         "Fehler in Zeile 8 (" + Utf8(quoteSemicolon) + "): " + notCarried,
-        "Fehler in Zeile 9 (" + Utf8(protectedUser) + "): ",
+        "Fehler in Zeile 9 (" + Utf8(protectedUser) + "): nicht geändert: das Konto darf title nicht schreiben",
     };
     ASSERT_EQ(failures.size(), expectedStarts.size()) << Describe(run);
     for (std::size_t i = 0; i < failures.size(); ++i)
         EXPECT_TRUE(failures[i].starts_with(expectedStarts[i])) << failures[i] << "\n" << expectedStarts[i];
     EXPECT_TRUE(failures[2].ends_with("(0x80072030)")) << failures[2];
-    EXPECT_TRUE(failures[6].ends_with("(0x80072098)")) << failures[6];
+    EXPECT_EQ(failures[6], expectedStarts[6]);
     EXPECT_EQ(run.output.back(), "Fertig: 2 Benutzer geändert, 0 unverändert, 7 mit Fehlern.") << Describe(run);
 
     // The previous values hold the two users it changed, no failed one.
@@ -330,6 +325,269 @@ TEST_F(OnlyChanges, UsersItMustNotOrCannotChangeAreReportedAndKeepTheirValues)
     EXPECT_EQ(text, L"\uFEFF" + rtl::Utf8ToWide(std::string(kHeader)) + L"\r\n" +
                         L"\"Alt\";\"\";\"Alt\";\"\";\"\";\"\";\"\";\"\";\"" + done1 + L"\"\r\n" +
                         L"\"Alt\";\"\";\"Alt\";\"\";\"\";\"\";\"\";\"\";\"" + done2 + L"\"\r\n");
+}
+
+
+// The lines of a run that report failures.
+std::vector<std::string> FailureLines(const BridgedRun& run)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : run.output)
+        if (line.starts_with("Fehler in Zeile ")) lines.push_back(line);
+    return lines;
+}
+
+// One list with everything a real run meets besides the directory's values:
+// a user on two lines under two spellings, a value too long, a user the
+// account may not change, a user to change whose previous values cannot be
+// kept (the script's folder takes no new file), and one that is unchanged.
+TEST_F(OnlyChanges, ADryRunPrintsWhatTheRealRunPrints)
+{
+    const std::wstring vera = L"CN=Vera Var" + kUnit;
+    const std::wstring otto = L"CN=Otto Ok" + kUnit;
+    const std::wstring lang = L"CN=Lea Lang" + kUnit;
+    const std::wstring chef = L"CN=Chef Carl,OU=Leitung,DC=firma,DC=de";
+    const std::wstring same = L"CN=Gustav Gleich" + kUnit;
+    const UserAttributes old{{L"sn", L"Alt"}, {L"title", L"Alt"}};
+    const std::vector<ListUser> users{
+        {"Alt;;Neu;;;;;;" + Utf8(vera), vera, old, old},
+        {"Alt;;Neu;;;;;;" + Utf8(otto), otto, old, old},
+        {"Alt;;" + std::string(129, 't') + ";;;;;;" + Utf8(lang), lang, old, old},
+        {"Alt;;Neu;;;;;;" + Utf8(chef), chef, old, old},
+        {"Alt;;Anders;;;;;;cn=vera var, ou=benutzer, dc=firma, dc=de", vera, old, old},
+        {"Alt;;Alt;;;;;;" + Utf8(same), same, old, old},
+    };
+    SetUp(users);
+    const std::string script = Script(users);
+
+    const BridgedRun dryRun = directory_testing::RunBridgedWriteProtected(script, directory_.ServiceAccount(),
+                                                                          dir_.Root(), {"/probelauf"});
+    const BridgedRun realRun =
+        directory_testing::RunBridgedWriteProtected(script, directory_.ServiceAccount(), dir_.Root());
+
+    for (const BridgedRun* run : {&dryRun, &realRun}) {
+        EXPECT_EQ(run->exitCode, 1u) << Describe(*run);
+        EXPECT_EQ(Writes(*run), std::vector<std::string>{}) << Describe(*run);
+    }
+    for (const ListUser& user : users) EXPECT_EQ(directory_.ReadUser(user.dn), user.after) << Utf8(user.dn);
+    const std::vector<std::string> failures = FailureLines(realRun);
+    ASSERT_EQ(failures.size(), 5u) << Describe(realRun);
+    EXPECT_EQ(failures[0], "Fehler in Zeile 2 (" + Utf8(vera) + "): derselbe Benutzer wie Zeile 6");
+    EXPECT_TRUE(failures[1].starts_with("Fehler in Zeile 3 (" + Utf8(otto) +
+                                        "): nicht geändert: die Liste der vorherigen Werte " + dir_.Root()))
+        << failures[1];
+    EXPECT_NE(failures[1].find("lässt sich nicht anlegen: "), std::string::npos) << failures[1];
+    EXPECT_EQ(failures[2], "Fehler in Zeile 4 (" + Utf8(lang) +
+                               "): Titel hat 129 Zeichen, das Verzeichnis nimmt höchstens 128");
+    EXPECT_EQ(failures[3],
+              "Fehler in Zeile 5 (" + Utf8(chef) + "): nicht geändert: das Konto darf title nicht schreiben");
+    EXPECT_EQ(failures[4],
+              "Fehler in Zeile 6 (cn=vera var, ou=benutzer, dc=firma, dc=de): derselbe Benutzer wie Zeile 2");
+    // Counted by users: Vera once.
+    ASSERT_FALSE(realRun.output.empty());
+    EXPECT_EQ(realRun.output.back(), "Fertig: 0 Benutzer geändert, 1 unverändert, 4 mit Fehlern.");
+    ASSERT_FALSE(dryRun.output.empty());
+    EXPECT_EQ(dryRun.output.back(), "Probelauf: 0 Benutzer würden geändert, 1 unverändert, 4 mit Fehlern.");
+    // Every line but the last is the same, but for the time of each run in
+    // the name of its list of previous values.
+    const auto withoutTime = [](const BridgedRun& run) {
+        static const std::regex kTime("-vorher-[0-9]{8}-[0-9]{6}");
+        std::vector<std::string> lines;
+        for (auto line = run.output.begin(); line + 1 < run.output.end(); ++line)
+            lines.push_back(std::regex_replace(*line, kTime, "-vorher-ZEIT"));
+        return lines;
+    };
+    EXPECT_EQ(withoutTime(dryRun), withoutTime(realRun)) << Describe(dryRun) << Describe(realRun);
+}
+
+// Put in front of a script, a file system whose volume is full once
+// `rowsThatFit` rows were appended to a file: the rows of the previous
+// values, which the script appends one at a time.
+std::string FullVolume(int rowsThatFit)
+{
+    return "Dim rowsThatFit\r\n"
+           "rowsThatFit = " + std::to_string(rowsThatFit) + "\r\n"
+           "Function CreateObject(progId)\r\n"
+           "    If progId = \"Scripting.FileSystemObject\" Then\r\n"
+           "        Set CreateObject = New FullVolume\r\n"
+           "    Else\r\n"
+           "        Set CreateObject = WScript.CreateObject(progId)\r\n"
+           "    End If\r\n"
+           "End Function\r\n"
+           "Class FullVolume\r\n"
+           "    Private files\r\n"
+           "    Private Sub Class_Initialize\r\n"
+           "        Set files = WScript.CreateObject(\"Scripting.FileSystemObject\")\r\n"
+           "    End Sub\r\n"
+           "    Public Function BuildPath(folder, name)\r\n"
+           "        BuildPath = files.BuildPath(folder, name)\r\n"
+           "    End Function\r\n"
+           "    Public Function GetParentFolderName(path)\r\n"
+           "        GetParentFolderName = files.GetParentFolderName(path)\r\n"
+           "    End Function\r\n"
+           "    Public Function GetBaseName(path)\r\n"
+           "        GetBaseName = files.GetBaseName(path)\r\n"
+           "    End Function\r\n"
+           "    Public Function FileExists(path)\r\n"
+           "        FileExists = files.FileExists(path)\r\n"
+           "    End Function\r\n"
+           "    Public Function FolderExists(path)\r\n"
+           "        FolderExists = files.FolderExists(path)\r\n"
+           "    End Function\r\n"
+           "    Public Sub DeleteFile(path)\r\n"
+           "        files.DeleteFile path\r\n"
+           "    End Sub\r\n"
+           "    Public Function CreateTextFile(path, overwrite, unicode)\r\n"
+           "        Set CreateTextFile = files.CreateTextFile(path, overwrite, unicode)\r\n"
+           "    End Function\r\n"
+           "    Public Function OpenTextFile(path, mode, create, format)\r\n"
+           "        If rowsThatFit = 0 Then Err.Raise 61, \"Datentr\xe4ger\", \"Der Datentr\xe4ger ist voll.\"\r\n"
+           "        rowsThatFit = rowsThatFit - 1\r\n"
+           "        Set OpenTextFile = files.OpenTextFile(path, mode, create, format)\r\n"
+           "    End Function\r\n"
+           "End Class\r\n";
+}
+
+// A user's previous values are in the list before it is changed: a user
+// whose row cannot be written is not changed, nor is any after it, each is
+// reported, and the counts say so. A list left without a user is removed.
+TEST_F(OnlyChanges, AUserWhosePreviousValuesCannotBeKeptIsNotChangedNorAnyAfterIt)
+{
+    struct VolumeCase {
+        int rowsThatFit;
+        int changed;
+    };
+    for (const VolumeCase volume : {VolumeCase{1, 1}, VolumeCase{0, 0}}) {
+        SCOPED_TRACE("rows that fit: " + std::to_string(volume.rowsThatFit));
+        const std::wstring prefix = L"CN=Voll" + std::to_wstring(volume.rowsThatFit);
+        const UserAttributes old{{L"sn", L"Alt"}, {L"title", L"Alt"}};
+        const UserAttributes renewed{{L"sn", L"Alt"}, {L"title", L"Neu"}};
+        std::vector<ListUser> users;
+        for (const wchar_t* name : {L" Anna", L" Bernd", L" Clara"}) {
+            const std::wstring dn = prefix + name + kUnit;
+            const bool changed = static_cast<int>(users.size()) < volume.changed;
+            users.push_back({"Alt;;Neu;;;;;;" + Utf8(dn), dn, old, changed ? renewed : old});
+        }
+        SetUp(users);
+        const std::string folder = dir_.Path("voll" + std::to_string(volume.rowsThatFit));
+        std::filesystem::create_directory(test_support::FsPath(folder));
+        const BridgedRun run = Run(FullVolume(volume.rowsThatFit) + Script(users), folder);
+
+        EXPECT_EQ(run.exitCode, 1u) << Describe(run);
+        for (const ListUser& user : users) EXPECT_EQ(directory_.ReadUser(user.dn), user.after) << Utf8(user.dn);
+        const std::vector<std::string> failures = FailureLines(run);
+        ASSERT_EQ(failures.size(), users.size() - static_cast<std::size_t>(volume.changed)) << Describe(run);
+        for (std::size_t i = 0; i < failures.size(); ++i) {
+            const std::string start = "Fehler in Zeile " + std::to_string(volume.changed + 2 + static_cast<int>(i)) +
+                                      " (" + Utf8(users[static_cast<std::size_t>(volume.changed) + i].dn) +
+                                      "): nicht geändert: die Liste der vorherigen Werte " + folder;
+            EXPECT_TRUE(failures[i].starts_with(start)) << failures[i];
+            EXPECT_TRUE(
+                failures[i].ends_with("lässt sich nicht weiterschreiben: Der Datenträger ist voll. (0x0000003D)"))
+                << failures[i];
+        }
+        EXPECT_EQ(run.output.back(),
+                  "Fertig: " + std::to_string(volume.changed) + " Benutzer geändert, 0 unverändert, " +
+                      std::to_string(users.size() - static_cast<std::size_t>(volume.changed)) + " mit Fehlern.")
+            << Describe(run);
+        const std::vector<std::string> previous = PreviousValueLists(folder);
+        if (volume.changed == 0) {
+            EXPECT_EQ(previous, std::vector<std::string>{}) << Describe(run);
+            EXPECT_EQ(Writes(run), std::vector<std::string>{}) << Describe(run);
+            continue;
+        }
+        ASSERT_EQ(previous.size(), 1u) << Describe(run);
+        const std::string row = "\"Alt\";\"\";\"Alt\";\"\";\"\";\"\";\"\";\"\";\"" + Utf8(users[0].dn) + "\"";
+        EXPECT_EQ(test_support::Utf16FileLines(folder + "\\" + previous.front()),
+                  (std::vector<std::string>{std::string(kHeader), row}));
+    }
+}
+
+// The start of a run, as the script names its previous values: local time,
+// `seconds` from now.
+std::string TimeStamp(int seconds)
+{
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER ticks{{now.dwLowDateTime, now.dwHighDateTime}};
+    ticks.QuadPart += static_cast<ULONGLONG>(static_cast<LONGLONG>(seconds) * 10'000'000);
+    const FILETIME then{ticks.LowPart, ticks.HighPart};
+    FILETIME local;
+    FileTimeToLocalFileTime(&then, &local);
+    SYSTEMTIME time;
+    FileTimeToSystemTime(&local, &time);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u%02u%02u-%02u%02u%02u", time.wYear, time.wMonth, time.wDay, time.wHour,
+                  time.wMinute, time.wSecond);
+    return text;
+}
+
+// Another run in the same second took the name already (here: every name of
+// the next two minutes): the run keeps its previous values under the next
+// free name and leaves the other file as it is. A user the list names twice
+// is not changed, so it is not in the list.
+TEST_F(OnlyChanges, ARunWhoseNameIsTakenKeepsItsPreviousValuesUnderTheNextFreeOne)
+{
+    const std::wstring dn = L"CN=Zweiter Lauf" + kUnit;
+    const std::wstring twice = L"CN=Zweimal Genannt" + kUnit;
+    const UserAttributes old{{L"sn", L"Alt"}, {L"title", L"Alt"}};
+    const std::vector<ListUser> users{
+        {"Alt;;Neu;;;;;;" + Utf8(dn), dn, old, {{L"sn", L"Alt"}, {L"title", L"Neu"}}},
+        {"Alt;;Eins;;;;;;" + Utf8(twice), twice, old, old},
+        {"Alt;;Zwei;;;;;;CN=zweimal genannt, OU=Benutzer, DC=firma, DC=de", twice, old, old}};
+    SetUp(users);
+    const std::string script = Script(users);
+    std::vector<std::string> taken;
+    for (int second = -2; second <= 120; ++second) {
+        taken.push_back("lauf-vorher-" + TimeStamp(second) + ".csv");
+        test_support::WriteBytes(dir_.Path(taken.back()), "belegt");
+    }
+    const BridgedRun run = Run(script, dir_.Root());
+
+    EXPECT_EQ(run.exitCode, 1u) << Describe(run);
+    for (const ListUser& user : users) EXPECT_EQ(directory_.ReadUser(user.dn), user.after) << Utf8(user.dn);
+    for (const std::string& name : taken) EXPECT_EQ(test_support::ReadBytes(dir_.Path(name)), "belegt") << name;
+    std::vector<std::string> made;
+    for (const std::string& name : PreviousValueLists(dir_.Root()))
+        if (std::find(taken.begin(), taken.end(), name) == taken.end()) made.push_back(name);
+    ASSERT_EQ(made.size(), 1u) << Describe(run);
+    EXPECT_TRUE(made.front().ends_with("-2.csv")) << made.front();
+    EXPECT_EQ(run.output, (std::vector<std::string>{
+                              "Zeile 2 (" + Utf8(dn) + "): title \"Alt\" -> \"Neu\"",
+                              "Fehler in Zeile 3 (" + Utf8(twice) + "): derselbe Benutzer wie Zeile 4",
+                              "Fehler in Zeile 4 (CN=zweimal genannt, OU=Benutzer, DC=firma, DC=de): derselbe "
+                              "Benutzer wie Zeile 3",
+                              "Vorherige Werte: " + dir_.Path(made.front()),
+                              "Fertig: 1 Benutzer geändert, 0 unverändert, 1 mit Fehlern.",
+                          }));
+    EXPECT_EQ(test_support::Utf16FileLines(dir_.Path(made.front())),
+              (std::vector<std::string>{std::string(kHeader),
+                                        "\"Alt\";\"\";\"Alt\";\"\";\"\";\"\";\"\";\"\";\"" + Utf8(dn) + "\""}));
+}
+
+// A surname that was not set cannot go back through the list: its empty Name
+// cell is refused, and with it the whole user, whose other values stay new.
+TEST_F(OnlyChanges, GoingBackReportsAUserWhoseSurnameWasNotSetAndLeavesItWhole)
+{
+    const std::wstring dn = L"CN=Ohne Nachname" + kUnit;
+    const std::vector<ListUser> users{{"Neu;;Neu;;;;;;" + Utf8(dn), dn, {{L"title", L"Alt"}},
+                                       {{L"sn", L"Neu"}, {L"title", L"Neu"}}}};
+    SetUp(users);
+    const BridgedRun run = Run(Script(users), dir_.Root());
+    ASSERT_EQ(run.exitCode, 0u) << Describe(run);
+    const std::vector<std::string> previous = PreviousValueLists(dir_.Root());
+    ASSERT_EQ(previous.size(), 1u) << Describe(run);
+
+    const std::string back = dir_.Path("zurueck");
+    std::filesystem::create_directory(test_support::FsPath(back));
+    const BridgedRun undo = Run(Converted(dir_.Path(previous.front())), back);
+    EXPECT_EQ(undo.exitCode, 1u) << Describe(undo);
+    EXPECT_EQ(undo.output, (std::vector<std::string>{
+                               "Fehler in Zeile 2 (" + Utf8(dn) + "): kein Name",
+                               "Fertig: 0 Benutzer geändert, 0 unverändert, 1 mit Fehlern.",
+                           }));
+    EXPECT_EQ(Writes(undo), std::vector<std::string>{}) << Describe(undo);
+    EXPECT_EQ(directory_.ReadUser(dn), users[0].after);
 }
 
 }  // namespace

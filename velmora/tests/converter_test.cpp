@@ -578,15 +578,65 @@ INSTANTIATE_TEST_SUITE_P(
                       "Verzeichnis nimmt h\xc3\xb6" "chstens 64\n"},
         RowReportCase{"UmlautsCountOnce", true, "A;" + Lines("\xc3\xa4", 65) + ";;;;;;;CN=A\r\n", 1,
                       "Zeile 2: Vorname hat 65 Zeichen, das Verzeichnis nimmt h\xc3\xb6" "chstens 64\n"},
-        RowReportCase{"TwentyTwoValuesTooLong", false, Lines(Lines("x", 65) + ";a;;;;;;;CN=A\r\n", 22), 22,
+        RowReportCase{"TwentyTwoValuesTooLong", false,
+                      [] {
+                          std::string rows;
+                          for (int user = 0; user < 22; ++user)
+                              rows += Lines("x", 65) + ";a;;;;;;;CN=A" + std::to_string(user) + "\r\n";
+                          return rows;
+                      }(),
+                      22,
                       [] {
                           std::string report;
                           for (int line = 2; line <= 21; ++line)
                               report += "Zeile " + std::to_string(line) +
                                         ": Name hat 65 Zeichen, das Verzeichnis nimmt h\xc3\xb6" "chstens 64\n";
                           return report + "und 2 weitere zu lange Werte\n";
+                      }()},
+        // The window's script keeps every line's block; the report names the
+        // repeats all the same.
+        RowReportCase{"AUserUnderAnyOfItsSpellings", false,
+                      "V;v;;;;;;;CN=Vera Var,OU=B\r\nW;w;;;;;;;CN=Wert\\, Wil,OU=B\r\nV;v;;;;;;;cn=vera var, ou=b\r\n"
+                      "W;w;;;;;;;CN=Wert\\2C Wil,OU=B\r\nV;v;;;;;;;CN=Vera Var , OU=B\r\n",
+                      5,
+                      "Zeile 4: derselbe Benutzer wie Zeile 2\nZeile 5: derselbe Benutzer wie Zeile 3\n"
+                      "Zeile 6: derselbe Benutzer wie Zeile 2\n"},
+        RowReportCase{"TwentyTwoRepeats", false, Lines("A;a;;;;;;;CN=A\r\n", 23), 23,
+                      [] {
+                          std::string report;
+                          for (int line = 3; line <= 22; ++line)
+                              report += "Zeile " + std::to_string(line) + ": derselbe Benutzer wie Zeile 2\n";
+                          return report + "und 2 weitere Zeilen mit einem Benutzer einer fr\xc3\xbc" "heren Zeile\n";
                       }()}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// The unattended scripts report each line of a repeated user instead of its
+// block; every style's report names the repeats alike.
+TEST_F(Converter, EveryStyleNamesTheRepeatedUsers)
+{
+    WriteBytes(list_, "Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bem;DN\r\n"
+                      "A;a;;;;;;;CN=A,OU=B\r\nZ;z;;;;;;;CN=Z\r\nA;a;;;;;;;cn=a, ou=b\r\n");
+    struct StyleCase {
+        const char* name;
+        std::string switchName;
+        std::string script;
+        std::size_t blocks;  // GetObject( or ChangeUser
+    };
+    const std::vector<StyleCase> cases{
+        {"weiter bei Fehlern", "--weiter-bei-fehlern", script_, 1},
+        {"nur \xc3\xa4nderungen", "--nur-aenderungen", script_, 1},
+        {"PowerShell", "--powershell", dir_.Path("velmora.ps1"), 0},
+    };
+    for (const StyleCase& style : cases) {
+        SCOPED_TRACE(style.name);
+        const velmora::ConverterResult result = Run({style.switchName, list_, style.script});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.output, "Skript geschrieben: " + style.script + " (3 Benutzer)\n");
+        EXPECT_EQ(result.error, "Zeile 4: derselbe Benutzer wie Zeile 2\n");
+        const std::string script = ReadBytes(style.script);
+        EXPECT_EQ(Count(script, "GetObject(\"") + Count(script, "\r\nChangeUser "), style.blocks) << script;
+    }
+}
 
 TEST_F(Converter, BlankRowsAloneAreNoUsersForTheSwitch)
 {

@@ -16,6 +16,13 @@ namespace {
 
 constexpr const char* kConstantLine = "Const ADS_PROPERTY_CLEAR = 1\r\n";
 
+std::size_t Count(std::string_view text, std::string_view piece)
+{
+    std::size_t found = 0;
+    for (std::size_t at = 0; (at = text.find(piece, at)) != std::string_view::npos; at += piece.size()) ++found;
+    return found;
+}
+
 class UpdateScriptWriter : public testing::Test {
 protected:
     std::string Write()
@@ -269,6 +276,54 @@ TEST_F(UpdateScriptWriter, TheOnlyChangesScriptGivesEachUserOneLineAndLeavesBlan
     EXPECT_EQ(summary.users, 3);
     EXPECT_EQ(summary.blankLinesLeftOut, std::vector<int>{3});
     EXPECT_EQ(summary.linesWithoutDn, std::vector<int>{4});
+}
+
+// A user the list names on several lines, under whatever spelling, is
+// reported on each of them instead of being changed, counted once, at its
+// first line; the script that changes only what differs reports a value too
+// long for the directory without trying it, the other leaves that to the
+// directory.
+TEST_F(UpdateScriptWriter, TheUnattendedScriptsReportARepeatedUserOnEachOfItsLines)
+{
+    UseUtf8Cells();
+    table_.SetRowCount(6);
+    SetRow(0, {"Name", "Vorname", "Titel", "Abteilung", "Telefon", "Mobil", "Fax", "Bemerkung", "DN"});
+    SetRow(1, {"Var", "Vera", "", "", "", "", "", "", "CN=Vera Var,OU=B\u00fcro"});
+    SetRow(2, {"Lang", "Lea", std::string(129, 't'), "", "", "", "", "", "CN=Lea Lang"});
+    SetRow(3, {"Var", "Vera", "", "", "", "", "", "", "cn=vera var, ou=B\u00dcRO"});
+    SetRow(4, {"Otto", "", "", "", "", "", "", "", "CN=Otto"});
+    SetRow(5, {"Var", "Vera", "", "", "", "", "", "", "CN=Vera Var,OU=B\\c3\\bcro"});
+    const std::string repeatedLines[] = {
+        "ReportFailure 2, \"CN=Vera Var,OU=B\xfcro\", \"derselbe Benutzer wie Zeile 4 und 6\"\r\n",
+        "ReportLine 4, \"cn=vera var, ou=B\xdcRO\", \"derselbe Benutzer wie Zeile 2 und 6\"\r\n",
+        "ReportLine 6, \"CN=Vera Var,OU=B\\c3\\bcro\", \"derselbe Benutzer wie Zeile 2 und 4\"\r\n",
+    };
+    const std::string tooLong =
+        "ReportFailure 3, \"CN=Lea Lang\", \"Titel hat 129 Zeichen, das Verzeichnis nimmt h\xf6" "chstens 128\"\r\n";
+    for (const velmora::ScriptStyle style :
+         {velmora::ScriptStyle::kContinueOnError, velmora::ScriptStyle::kOnlyChanges}) {
+        const bool onlyChanges = style == velmora::ScriptStyle::kOnlyChanges;
+        SCOPED_TRACE(onlyChanges ? "nur Aenderungen" : "weiter bei Fehlern");
+        const velmora::ScriptSummary summary = velmora::WriteUpdateScript(table_, path_, style);
+        const std::string script = test_support::ReadBytes(path_);
+        for (const std::string& line : repeatedLines) EXPECT_EQ(Count(script, "\r\n" + line), 1u) << line << script;
+        EXPECT_EQ(Count(script, "\r\n" + tooLong), onlyChanges ? 1u : 0u) << script;
+        // Only Lea (unless reported) and Otto are tried.
+        const std::size_t tried = onlyChanges ? Count(script, "\r\nChangeUser ") : Count(script, "GetObject(\"");
+        EXPECT_EQ(tried, onlyChanges ? 1u : 2u) << script;
+        EXPECT_EQ(summary.users, 5);
+        EXPECT_EQ(summary.repeatedUsers.size(), 2u);
+        EXPECT_EQ(summary.repeatedUsers.at(0).line, 4);
+        EXPECT_EQ(summary.repeatedUsers.at(0).firstLine, 2);
+        EXPECT_EQ(summary.repeatedUsers.at(1).line, 6);
+        EXPECT_EQ(summary.repeatedUsers.at(1).firstLine, 2);
+    }
+    // The window's script holds every line's block, as it always did.
+    const velmora::ScriptSummary summary = velmora::WriteUpdateScript(table_, path_);
+    const std::string script = test_support::ReadBytes(path_);
+    EXPECT_EQ(Count(script, "objUser.SetInfo\r\n"), 5u) << script;
+    EXPECT_EQ(Count(script, "Report"), 0u) << script;
+    EXPECT_EQ(summary.repeatedUsers.size(), 2u);
 }
 
 TEST_F(UpdateScriptWriter, OnlyTheWindowsScriptTakesABlankRowForAUser)

@@ -112,10 +112,45 @@ long NumberArgument(const VARIANT& argument)
     return V_I4(&number);
 }
 
+std::vector<std::wstring> TextsArgument(const VARIANT& argument)
+{
+    const VARIANT* array = &argument;
+    if (V_VT(array) == (VT_BYREF | VT_VARIANT)) array = V_VARIANTREF(array);
+    if ((V_VT(array) & ~VT_BYREF) != (VT_ARRAY | VT_VARIANT))
+        throw ScriptError{DISP_E_TYPEMISMATCH, L"Typen unvertr\u00e4glich"};
+    SAFEARRAY* elements = V_VT(array) & VT_BYREF ? *V_ARRAYREF(array) : V_ARRAY(array);
+    LONG lower = 0;
+    LONG upper = -1;
+    SafeArrayGetLBound(elements, 1, &lower);
+    SafeArrayGetUBound(elements, 1, &upper);
+    std::vector<std::wstring> texts;
+    for (LONG i = lower; i <= upper; ++i) {
+        VARIANT element;
+        VariantInit(&element);
+        SafeArrayGetElement(elements, &i, &element);
+        texts.push_back(TextArgument(element));
+        VariantClear(&element);
+    }
+    return texts;
+}
+
 void SetText(VARIANT& result, std::wstring_view text)
 {
     V_VT(&result) = VT_BSTR;
     V_BSTR(&result) = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+}
+
+void SetTexts(VARIANT& result, const std::vector<std::wstring>& texts)
+{
+    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(texts.size()));
+    for (LONG i = 0; i < static_cast<LONG>(texts.size()); ++i) {
+        VARIANT element;
+        SetText(element, texts[static_cast<std::size_t>(i)]);
+        SafeArrayPutElement(array, &i, &element);
+        VariantClear(&element);
+    }
+    V_VT(&result) = VT_ARRAY | VT_VARIANT;
+    V_ARRAY(&result) = array;
 }
 
 }  // namespace directory_bridge

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace directory_bridge {
 
@@ -61,6 +62,11 @@ private:
 std::wstring TextArgument(const VARIANT& argument);
 long NumberArgument(const VARIANT& argument);
 
+// An array argument (a script's Array(...)) as texts, one for each element.
+std::vector<std::wstring> TextsArgument(const VARIANT& argument);
+
 void SetText(VARIANT& result, std::wstring_view text);
+// As the script engine's Array(...) holds texts: an array of variants.
+void SetTexts(VARIANT& result, const std::vector<std::wstring>& texts);
 
 }  // namespace directory_bridge

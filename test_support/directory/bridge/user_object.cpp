@@ -8,9 +8,10 @@ namespace directory_bridge {
 
 namespace {
 
-enum : DISPID { kGet = 1, kPut, kPutEx, kSetInfo };
+enum : DISPID { kGet = 1, kGetInfoEx, kPut, kPutEx, kSetInfo };
 constexpr DispatchObject::Method kMethods[] = {
     {L"Get", kGet, 1},
+    {L"GetInfoEx", kGetInfoEx, 2},
     {L"Put", kPut, 2},
     {L"PutEx", kPutEx, 3},
     {L"SetInfo", kSetInfo, 0},
@@ -33,8 +34,16 @@ UserObject::UserObject(std::shared_ptr<Session> session, std::wstring dn)
 void UserObject::Call(DISPID id, std::span<const VARIANT* const> arguments, VARIANT& result)
 {
     switch (id) {
-    case kGet:
-        SetText(result, Get(TextArgument(*arguments[0])));
+    case kGet: {
+        const std::vector<std::wstring> values = Get(TextArgument(*arguments[0]));
+        if (values.size() == 1)
+            SetText(result, values.front());
+        else
+            SetTexts(result, values);
+        return;
+    }
+    case kGetInfoEx:
+        GetInfoEx(TextsArgument(*arguments[0]));
         return;
     case kPut: {
         const std::wstring name = TextArgument(*arguments[0]);
@@ -57,7 +66,7 @@ void UserObject::Call(DISPID id, std::span<const VARIANT* const> arguments, VARI
     }
 }
 
-std::wstring UserObject::Get(const std::wstring& name)
+std::vector<std::wstring> UserObject::Get(const std::wstring& name)
 {
     const auto outcome = [&](long number) { session_->Record(L"Get", dn_, name, number); };
     try {
@@ -70,16 +79,33 @@ std::wstring UserObject::Get(const std::wstring& name)
         outcome(refusal.number);
         throw refusal;
     }
-    const auto found = cache_->find(directory_testing::Lowercase(name));
-    if (found == cache_->end() || found->second.empty()) {
+    const auto valuesIn = [key = directory_testing::Lowercase(name)](const directory_testing::Attributes& cache) {
+        const auto found = cache.find(key);
+        return found == cache.end() ? nullptr : &found->second;
+    };
+    const std::vector<std::wstring>* values = valuesIn(*cache_);
+    if (!values) values = valuesIn(named_);
+    if (!values || values->empty()) {
         outcome(directory_testing::kAdsPropertyNotFound);
         throw ScriptError{directory_testing::kAdsPropertyNotFound,
                           L"Die Eigenschaft " + name + L" wurde im Cache nicht gefunden."};
     }
-    // The attributes the scripts read hold one value each.
-    if (found->second.size() > 1) throw ScriptError{E_NOTIMPL, L"Die Br\u00fccke liest nur einwertige Attribute."};
     outcome(S_OK);
-    return found->second.front();
+    return *values;
+}
+
+void UserObject::GetInfoEx(const std::vector<std::wstring>& names)
+{
+    std::wstring named;
+    for (const std::wstring& name : names) named += (named.empty() ? L"" : L",") + name;
+    try {
+        for (auto& [name, values] : session_->Connection().Read(dn_, names)) named_[name] = std::move(values);
+    } catch (const directory_testing::LdapError& error) {
+        const ScriptError refusal = Refusal(error);
+        session_->Record(L"GetInfoEx", dn_, named, refusal.number);
+        throw refusal;
+    }
+    session_->Record(L"GetInfoEx", dn_, named, S_OK);
 }
 
 void UserObject::Change(directory_testing::AttributeChange change)

@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include "rtl/wide_text.h"
 #include "test_support/environment.h"
 #include "test_support/files.h"
 #include "test_support/script_engine.h"
+#include "test_support/write_protection.h"
 
 namespace directory_testing {
 
@@ -70,21 +72,42 @@ std::string WithEndMarker(std::string_view script)
     return std::string(script) + "WScript.Echo \"" + std::string(kEndMarker) + "\"\r\n";
 }
 
-BridgedRun RunBridged(std::string_view script, const Account& account, const std::string& folder,
-                      const std::vector<std::string>& arguments, std::chrono::milliseconds timeout)
+namespace {
+
+BridgedRun Run(std::string_view script, const Account& account, const std::string& folder,
+               const std::vector<std::string>& arguments, std::chrono::milliseconds timeout, bool writeProtected)
 {
     RegisterBridge();
+    // The record and the engine's output lie in a folder of their own, so
+    // that the script's folder can be protected and shows what the script made.
+    const test_support::TempDir own;
     const std::string scriptPath = folder + "\\lauf.vbs";
-    const std::string recordPath = folder + "\\verzeichnis-protokoll.txt";
+    const std::string recordPath = own.Path("verzeichnis-protokoll.txt");
     test_support::WriteBytes(scriptPath, std::string(kBridgePrelude) + std::string(script));
     test_support::WriteBytes(recordPath, "");
+    std::optional<test_support::WriteProtection> protection;
+    if (writeProtected) protection.emplace(folder);
 
     const test_support::ScopedEnvironment name("STANDORT_VERZEICHNIS_KONTO", rtl::WideToUtf8(account.name));
     const test_support::ScopedEnvironment password("STANDORT_VERZEICHNIS_KENNWORT",
                                                    rtl::WideToUtf8(account.password));
     const test_support::ScopedEnvironment record("STANDORT_VERZEICHNIS_PROTOKOLL", recordPath);
-    const test_support::EngineRun run = test_support::RunScriptEngine(scriptPath, arguments, timeout);
+    const test_support::EngineRun run = test_support::RunScriptEngine(scriptPath, arguments, timeout, own.Root());
     return {run.exitCode, run.output, FileLines(recordPath)};
+}
+
+}  // namespace
+
+BridgedRun RunBridged(std::string_view script, const Account& account, const std::string& folder,
+                      const std::vector<std::string>& arguments, std::chrono::milliseconds timeout)
+{
+    return Run(script, account, folder, arguments, timeout, false);
+}
+
+BridgedRun RunBridgedWriteProtected(std::string_view script, const Account& account, const std::string& folder,
+                                    const std::vector<std::string>& arguments)
+{
+    return Run(script, account, folder, arguments, std::chrono::minutes(2), true);
 }
 
 }  // namespace directory_testing

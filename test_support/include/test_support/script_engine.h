@@ -13,10 +13,11 @@ struct EngineRun {
 };
 
 // Runs `cscript //nologo` on the script at `scriptPath` with `arguments`,
-// its output caught in a file beside the script. Throws std::runtime_error
-// when it has not ended within `timeout`.
+// its output caught in a file in `outputFolder` (beside the script when it is
+// empty). Throws std::runtime_error when it has not ended within `timeout`.
 EngineRun RunScriptEngine(const std::string& scriptPath, const std::vector<std::string>& arguments = {},
-                          std::chrono::milliseconds timeout = std::chrono::minutes(2));
+                          std::chrono::milliseconds timeout = std::chrono::minutes(2),
+                          const std::string& outputFolder = {});
 
 // The lines of a UTF-16 text file (a mark at its start is dropped), in UTF-8.
 std::vector<std::string> Utf16FileLines(const std::string& path);

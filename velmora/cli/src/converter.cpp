@@ -3,6 +3,7 @@
 #include <cctype>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "rtl/texts.h"
 #include "velmora/core/default_paths.h"
 #include "velmora/core/update_script_writer.h"
+#include "velmora/core/user_identity.h"
 #include "velmora/core/user_list_guard.h"
 #include "velmora/core/user_list_import.h"
 #include "velmora/core/user_table.h"
@@ -40,6 +42,8 @@ const std::string kUsage = std::string(
     "                        Ergebnisse; es endet mit 0, wenn jeder Benutzer\n"
     "                        aktualisiert wurde, sonst mit 1. Leere Zeilen der\n"
     "                        Liste lässt es aus (\"Zeile 5: leer, übersprungen\").\n"
+    "                        Es kennt keine Angaben und keinen Probelauf und\n"
+    "                        weist jede ab (Rückgabewert 2).\n"
     "  --nur-aenderungen     Für geplante Aufgaben, ebenso weiter bei Fehlern: das\n"
     "                        Skript liest jeden Benutzer und schreibt nur die\n"
     "                        Attribute, die sich von der Liste unterscheiden; jede\n"
@@ -70,6 +74,10 @@ const std::string kUsage = std::string(
     "                          nicht gelöscht; das Verzeichnis lehnt ihn ab; mit\n"
     "                          --nur-aenderungen bleibt der Benutzer unverändert)\n"
     "  Zeile 2: Titel hat 129 Zeichen, das Verzeichnis nimmt höchstens 128\n"
+    "  Zeile 9: derselbe Benutzer wie Zeile 5\n"
+    "                          (gleich auch bei anderer Schreibweise des DN; mit\n"
+    "                          --weiter-bei-fehlern und --nur-aenderungen wird\n"
+    "                          dieser Benutzer in keiner Zeile geändert)\n"
     "Das Verzeichnis nimmt je Feld höchstens 64 Zeichen, im Titel 128, gezählt in\n"
     "UTF-16-Einheiten (ein Zeichen jenseits von U+FFFF zählt doppelt). Doppelte\n"
     "Anführungszeichen in einem Feld in Anführungszeichen bleiben, wie sie stehen.\n"
@@ -130,8 +138,9 @@ private:
 };
 
 // What standard error says about the rows: blank rows left out, then what
-// the directory would refuse or cannot find. Those rows are written all the
-// same.
+// the directory would refuse or cannot find, then the lines that name a user
+// an earlier line names. Those rows are written all the same (the unattended
+// scripts report a repeated user instead of changing it).
 std::string RowsReport(const ScriptSummary& summary)
 {
     RowReport blank("weitere leere Zeile, übersprungen", "weitere leere Zeilen, übersprungen");
@@ -141,12 +150,12 @@ std::string RowsReport(const ScriptSummary& summary)
     RowReport withoutName("weitere Zeile ohne Name", "weitere Zeilen ohne Name");
     for (const int line : summary.linesWithoutName) withoutName.Add(line, "kein Name");
     RowReport tooLong("weiterer zu langer Wert", "weitere zu lange Werte");
-    for (const ValueTooLong& value : summary.valuesTooLong)
-        tooLong.Add(value.line, std::string(ColumnName(value.column)) + " hat " + std::to_string(value.length) +
-                                   (value.countsDoubled ? " Zeichen (Emoji und seltene Schriftzeichen zählen doppelt)"
-                                                        : " Zeichen") +
-                                   ", das Verzeichnis nimmt höchstens " + std::to_string(value.limit));
-    return blank.Text() + withoutDn.Text() + withoutName.Text() + tooLong.Text();
+    for (const ValueTooLong& value : summary.valuesTooLong) tooLong.Add(value.line, TooLongText(value));
+    RowReport repeated("weitere Zeile mit einem Benutzer einer früheren Zeile",
+                       "weitere Zeilen mit einem Benutzer einer früheren Zeile");
+    for (const RepeatedUser& user : summary.repeatedUsers)
+        repeated.Add(user.line, SameUserText(std::span<const int>(&user.firstLine, 1)));
+    return blank.Text() + withoutDn.Text() + withoutName.Text() + tooLong.Text() + repeated.Text();
 }
 
 bool EndsWithPs1(std::string_view path)

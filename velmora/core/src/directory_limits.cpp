@@ -1,6 +1,7 @@
 #include "velmora/core/directory_limits.h"
 
 #include <array>
+#include <string>
 
 namespace velmora {
 
@@ -21,6 +22,13 @@ constexpr std::size_t kTitleLimit = 128;
 std::string_view ColumnName(int column)
 {
     return kColumnNames.at(static_cast<std::size_t>(column));
+}
+
+std::string TooLongText(const ValueTooLong& value)
+{
+    return std::string(ColumnName(value.column)) + " hat " + std::to_string(value.length) +
+           (value.countsDoubled ? " Zeichen (Emoji und seltene Schriftzeichen zählen doppelt)" : " Zeichen") +
+           ", das Verzeichnis nimmt höchstens " + std::to_string(value.limit);
 }
 
 std::size_t DirectoryLimit(int column)

@@ -7,12 +7,18 @@ namespace velmora {
 // The VBScript both unattended styles put in their head to report a user
 // they did not update: one line with the user's line in the list, its
 // distinguished name as the list holds it, and why. The script counts
-// failures in `failedUsers`. The texts are ANSI.
+// failures in `failedUsers`, a user named on several lines once. The texts
+// are ANSI.
 inline constexpr std::string_view kFailureReportScript[] = {
     "' Meldet einen Benutzer, der nicht aktualisiert wurde, mit seiner Zeile in",
     "' der Benutzerliste, seinem Distinguished Name und dem Grund.",
     "Sub ReportFailure(listLine, distinguishedName, reason)",
     "    failedUsers = failedUsers + 1",
+    "    ReportLine listLine, distinguishedName, reason",
+    "End Sub",
+    "",
+    "' Meldet eine weitere Zeile eines Benutzers, der schon als Fehler gez\xe4hlt ist.",
+    "Sub ReportLine(listLine, distinguishedName, reason)",
     "    WScript.Echo \"Fehler in Zeile \" & listLine & \" (\" & distinguishedName & \"): \" & reason",
     "End Sub",
     "",

@@ -88,7 +88,9 @@ ScriptSummary WritePowerShellScript(const UserTable& table, rtl::TextWriter& wri
         recoded = rtl::AnsiToUtf8(cell);
         return recoded;
     };
-    ScriptSummary summary = WriteUsers(table, ScriptStyle::kPowerShell, [&](const RowCells& cells, int listLine) {
+    // The script finds a user named on several lines itself.
+    ScriptSummary summary = WriteUsers(table, ScriptStyle::kPowerShell, [&](const RowCells& cells, int listLine,
+                                                                             auto /*sameUser*/, auto /*tooLong*/) {
         line = ",(" + std::to_string(listLine);
         for (const int column : kDataColumns) {
             line += ", ";

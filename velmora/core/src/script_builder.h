@@ -78,6 +78,11 @@ public:
             Quoted(value);  // ANSI cells are already in the script's code page
             return *this;
         }
+        return Message(value);
+    }
+    // A text of the converter's own, in UTF-8, inside the string.
+    ScriptBuilder& Message(std::string_view value)
+    {
         while (!value.empty()) {
             const std::size_t ascii = rtl::unicode::AsciiPrefix(value);
             Quoted(value.substr(0, ascii));

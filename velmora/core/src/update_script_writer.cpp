@@ -1,8 +1,10 @@
 #include "velmora/core/update_script_writer.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "changes_script.h"
 #include "failure_report_script.h"
@@ -13,6 +15,7 @@
 #include "script_columns.h"
 #include "script_users.h"
 #include "user_lines.h"
+#include "velmora/core/user_identity.h"
 
 namespace velmora {
 
@@ -34,6 +37,13 @@ struct ClearableAttribute {
 // user reaches the directory and EndUser finds the failure still in Err. The
 // texts are ANSI.
 constexpr std::string_view kContinueOnErrorHead[] = {
+    "' Dieses Skript hat keinen Probelauf: jede Angabe wird abgewiesen, bevor es",
+    "' etwas liest, damit ein gemeinter Probelauf nie echt \xe4ndert.",
+    "If WScript.Arguments.Count > 0 Then",
+    "    WScript.Echo \"Dieses Skript kennt keine Angaben und keinen Probelauf: \" & WScript.Arguments(0)",
+    "    WScript.Quit 2",
+    "End If",
+    "",
     "Dim objUser, updatedUsers, failedUsers",
     "updatedUsers = 0",
     "failedUsers = 0",
@@ -103,6 +113,36 @@ UserLines UserBlock(ScriptStyle style)
     return block;
 }
 
+// Why the script of `style` reports the user of list line `line` instead of
+// trying it, if it does: the unattended styles never change a user the list
+// names on several lines, and the one that changes only what differs, whose
+// dry run tells what the real run will do, no user with a value the
+// directory refuses as too long.
+std::optional<std::string> RefusalOf(ScriptStyle style, int line, const std::vector<int>* sameUser,
+                                     std::span<const ValueTooLong> tooLong)
+{
+    if (style == ScriptStyle::kStopAtFirstError) return std::nullopt;
+    if (sameUser) {
+        std::vector<int> others;
+        for (const int other : *sameUser)
+            if (other != line) others.push_back(other);
+        return SameUserText(others);
+    }
+    if (style != ScriptStyle::kOnlyChanges || tooLong.empty()) return std::nullopt;
+    std::string reason;
+    for (const ValueTooLong& value : tooLong) reason += (reason.empty() ? "" : "; ") + TooLongText(value);
+    return reason;
+}
+
+// The line that reports a user instead of trying it; the failure counts
+// once for a user, at its first line.
+void WriteRefusal(ScriptBuilder& script, const RowCells& cells, int line, std::string_view reason, bool counts)
+{
+    script.Text(counts ? "ReportFailure " : "ReportLine ").Text(std::to_string(line)).Text(", ");
+    script.BeginString().Value(cells[kDistinguishedName]).EndString().Text(", ");
+    script.BeginString().Message(reason).EndString().EndLine();
+}
+
 // What the style puts before its first user.
 void WriteHead(ScriptBuilder& script, ScriptStyle style)
 {
@@ -169,8 +209,14 @@ ScriptSummary WriteUpdateScript(const UserTable& table, rtl::TextWriter& writer,
     UserLines userLines = style == ScriptStyle::kOnlyChanges ? ChangesScriptUserLine() : UserBlock(style);
     script.Text("Const ADS_PROPERTY_CLEAR = 1").EndLine();
     WriteHead(script, style);
-    ScriptSummary summary =
-        WriteUsers(table, style, [&](const RowCells& cells, int line) { userLines.Write(script, cells, line); });
+    ScriptSummary summary = WriteUsers(
+        table, style,
+        [&](const RowCells& cells, int line, const std::vector<int>* sameUser, std::span<const ValueTooLong> tooLong) {
+            if (const std::optional<std::string> reason = RefusalOf(style, line, sameUser, tooLong))
+                WriteRefusal(script, cells, line, *reason, !sameUser || sameUser->front() == line);
+            else
+                userLines.Write(script, cells, line);
+        });
     WriteTail(script, style);
     return summary;
 }

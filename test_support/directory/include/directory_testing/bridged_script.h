@@ -29,10 +29,15 @@ inline constexpr std::string_view kEndMarker = "<Skriptende>";
 std::string WithEndMarker(std::string_view script);
 
 // Runs `script` (ANSI text, as the programs write it) bound as `account`,
-// with its files in `folder`; throws std::runtime_error when it has not
-// ended within `timeout`.
+// from `folder`, which holds nothing of the run's but the script and what
+// it makes; throws std::runtime_error when it has not ended within `timeout`.
 BridgedRun RunBridged(std::string_view script, const Account& account, const std::string& folder,
                       const std::vector<std::string>& arguments = {},
                       std::chrono::milliseconds timeout = std::chrono::minutes(2));
+
+// The same with `folder` write-protected while the script runs: it can make
+// no file beside itself.
+BridgedRun RunBridgedWriteProtected(std::string_view script, const Account& account, const std::string& folder,
+                                    const std::vector<std::string>& arguments = {});
 
 }  // namespace directory_testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,11 @@ struct ValueTooLong {
 // The German name of a column the script writes (0 to 6): "Name", "Vorname",
 // "Titel", "Abteilung", "Telefon", "Mobil", "Fax".
 std::string_view ColumnName(int column);
+
+// What a report says of the value, in UTF-8: "Titel hat 129 Zeichen, das
+// Verzeichnis nimmt höchstens 128", with "(Emoji und seltene Schriftzeichen
+// zählen doppelt)" after "Zeichen" when some do.
+std::string TooLongText(const ValueTooLong& value);
 
 // How many UTF-16 code units the directory takes in the attribute set from
 // `column` (0 to 6): 128 for the title, 64 for the others.

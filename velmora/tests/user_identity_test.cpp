@@ -1,0 +1,74 @@
+#include "velmora/core/user_identity.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using rtl::TextEncoding;
+
+// Two spellings of distinguished names and whether they name one user.
+struct Spellings {
+    const char* name;
+    std::string first;
+    TextEncoding firstEncoding;
+    std::string second;
+    TextEncoding secondEncoding;
+    bool sameUser;
+};
+
+void PrintTo(const Spellings& spellings, std::ostream* out)
+{
+    *out << spellings.name;
+}
+
+class UserIdentity : public testing::TestWithParam<Spellings> {};
+
+TEST_P(UserIdentity, GivesOneKeyForEverySpellingOfOneName)
+{
+    const Spellings& spellings = GetParam();
+    const std::string first = velmora::UserIdentity(spellings.first, spellings.firstEncoding);
+    const std::string second = velmora::UserIdentity(spellings.second, spellings.secondEncoding);
+    if (spellings.sameUser)
+        EXPECT_EQ(first, second);
+    else
+        EXPECT_NE(first, second);
+}
+
+constexpr TextEncoding kAnsi = TextEncoding::kAnsi;
+constexpr TextEncoding kUtf8 = TextEncoding::kUtf8;
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, UserIdentity,
+    testing::Values(
+        Spellings{"BlanksAfterAComma", "CN=Vera Var,OU=Benutzer,DC=firma,DC=de", kUtf8,
+                  "CN=Vera Var, OU=Benutzer,DC=firma,DC=de", kUtf8, true},
+        Spellings{"BlanksAroundEveryEqualsSignCommaAndPlus", "CN=Ada+SN=Lovelace,OU=B", kUtf8,
+                  " CN = Ada + SN = Lovelace , OU = B ", kUtf8, true},
+        Spellings{"AnEscapedCommaAndItsHexEscape", "CN=Wert\\, Wil,OU=B", kUtf8, "CN=Wert\\2C Wil,OU=B", kUtf8,
+                  true},
+        Spellings{"HexEscapesInEitherCase", "CN=a\\2b,OU=B", kUtf8, "CN=a\\+,OU=B", kUtf8, true},
+        Spellings{"CaseOfTypesAndValues", "CN=Vera Var,OU=Benutzer", kUtf8, "cn=VERA VAR,ou=benutzer", kUtf8, true},
+        Spellings{"CaseOfUmlauts", "CN=J\xc3\xb6rg M\xc3\xbcller", kUtf8, "CN=J\xc3\x96RG M\xc3\x9cLLER", kUtf8, true},
+        Spellings{"CaseOfLettersBeyondLatin1", "CN=\xc5\x81ukasz \xce\xa3\xd0\x96", kUtf8,
+                  "CN=\xc5\x82ukasz \xcf\x83\xd0\xb6", kUtf8, true},
+        Spellings{"AnAnsiUmlautAndItsUtf8HexEscape", "CN=J\xf6rg", kAnsi, "CN=J\\c3\\b6rg", kUtf8, true},
+        Spellings{"AnAnsiListAndAUtf8List", "CN=J\xd6RG,OU=B", kAnsi, "CN=j\xc3\xb6rg,OU=B", kUtf8, true},
+        Spellings{"BlanksInsideAValueCount", "CN=Vera Var", kUtf8, "CN=Vera  Var", kUtf8, false},
+        Spellings{"AnEscapedBlankAtTheEndCounts", "CN=Vera\\ ,OU=B", kUtf8, "CN=Vera,OU=B", kUtf8, false},
+        Spellings{"AnEscapedCommaIsNoSeparator", "CN=a\\,OU=b,OU=c", kUtf8, "CN=a,OU=b,OU=c", kUtf8, false},
+        Spellings{"AnEscapedPlusIsNoSeparator", "CN=a\\+SN=b", kUtf8, "CN=a+SN=b", kUtf8, false},
+        Spellings{"AnUmlautIsNoPlainLetter", "CN=M\xc3\xbcller", kUtf8, "CN=Muller", kUtf8, false},
+        Spellings{"AnotherUnit", "CN=Vera Var,OU=Einkauf", kUtf8, "CN=Vera Var,OU=Verkauf", kUtf8, false}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(SameUserText, NamesTheOtherLinesOfTheUser)
+{
+    EXPECT_EQ(velmora::SameUserText(std::vector<int>{5}), "derselbe Benutzer wie Zeile 5");
+    EXPECT_EQ(velmora::SameUserText(std::vector<int>{5, 12}), "derselbe Benutzer wie Zeile 5 und 12");
+    EXPECT_EQ(velmora::SameUserText(std::vector<int>{5, 9, 12}), "derselbe Benutzer wie Zeile 5, 9 und 12");
+}
+
+}  // namespace
