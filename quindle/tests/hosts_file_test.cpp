@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "hosts_file_fixture.h"
 #include "test_support/environment.h"
 #include "test_support/files.h"
 
@@ -13,17 +14,6 @@ using test_support::ReadBytes;
 using test_support::WriteBytes;
 
 constexpr const char* kHostsSuffix = "\\system32\\drivers\\etc\\hosts";
-
-// A Windows folder of its own, with the hosts file's folders in it.
-class HostsFile : public testing::Test {
-protected:
-    void SetUp() override { std::filesystem::create_directories(test_support::FsPath(dir_.Path("system32/drivers/etc"))); }
-
-    std::string HostsPath() const { return dir_.Path("system32/drivers/etc/hosts"); }
-
-    test_support::TempDir dir_;
-    test_support::ScopedEnvironment windir_{"windir", dir_.Root()};
-};
 
 std::string ExpectedContent()
 {

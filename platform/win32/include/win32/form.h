@@ -41,6 +41,9 @@ public:
     // Runs `action` once the messages already waiting have been handled.
     void PostAction(std::function<void()> action);
 
+    // The program's exit code once it ends with this form as its main form.
+    virtual int ExitCode() const { return 0; }
+
     // The control `control` refers to; its class was checked when the
     // program was built. A reference to a control of another form's
     // description throws std::logic_error.
