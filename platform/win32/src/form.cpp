@@ -132,6 +132,14 @@ void Form::ApplyTabOrder()
         SetWindowPos(controls_[i]->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+void Form::FocusControl()
+{
+    // Like a dialog: back to the control that had the focus, else the first
+    // one in tab order.
+    const bool usable = focused_ && IsChild(Handle(), focused_) && IsWindowVisible(focused_) && IsWindowEnabled(focused_);
+    if (const HWND control = usable ? focused_ : GetNextDlgTabItem(Handle(), nullptr, FALSE)) SetFocus(control);
+}
+
 void Form::Show()
 {
     ShowWindow(Handle(), description_.state == WindowState::Maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
@@ -173,6 +181,16 @@ std::optional<LRESULT> Form::HandleMessage(UINT message, WPARAM wParam, LPARAM l
         ApplyDpi(HIWORD(wParam));
         return 0;
     }
+    case WM_ACTIVATE:
+        // Instead of the focus on the form itself, where no key does anything.
+        if (LOWORD(wParam) == WA_INACTIVE)
+            focused_ = GetFocus();
+        else if (!HIWORD(wParam))
+            FocusControl();
+        return 0;
+    case WM_SETFOCUS:
+        FocusControl();
+        return 0;
     case DM_GETDEFID:
         return DefaultButtonId();
     case WM_CLOSE:

@@ -34,7 +34,8 @@ public:
 
     HWND Handle() const { return window_.get(); }
 
-    // Shows the form in its start state, then runs OnShow.
+    // Shows the form in its start state, the first control in tab order
+    // focused, then runs OnShow.
     void Show();
     // Hides the form; closing the main form ends the application.
     void Close();
@@ -67,6 +68,7 @@ private:
     void LayoutAlignedControls();
     void PlaceOnMonitor();
     void ApplyTabOrder();
+    void FocusControl();
     LRESULT DefaultButtonId() const;
 
     // Declared so that the window, destroyed first, takes its controls'
@@ -77,6 +79,7 @@ private:
     UniqueFont font_;
     std::vector<std::unique_ptr<Control>> controls_;  // in description order
     std::deque<std::function<void()>> postedActions_;
+    HWND focused_ = nullptr;  // the control that had the focus when the form was last left
     UniqueWindow window_;
 };
 
