@@ -140,6 +140,22 @@ void Form::FocusControl()
     if (const HWND control = usable ? focused_ : GetNextDlgTabItem(Handle(), nullptr, FALSE)) SetFocus(control);
 }
 
+void Form::AllowWorkAreaAsClientArea(MINMAXINFO& limits) const
+{
+    // Windows' limit is the screen with its own frame around it. A window
+    // manager whose title bar is lower than Windows' caption (under Wine, at
+    // a high DPI) maximises the form to a client area beyond that limit;
+    // clipped to it, the form would leave a strip of the screen bare.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST), &monitor);
+    RECT needed = monitor.rcWork;
+    AdjustWindowRectExForDpi(&needed, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)), dpi_);
+    limits.ptMaxTrackSize.x = std::max(limits.ptMaxTrackSize.x, needed.right - needed.left);
+    limits.ptMaxTrackSize.y = std::max(limits.ptMaxTrackSize.y, needed.bottom - needed.top);
+}
+
 void Form::Show()
 {
     ShowWindow(Handle(), description_.state == WindowState::Maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
@@ -190,6 +206,9 @@ std::optional<LRESULT> Form::HandleMessage(UINT message, WPARAM wParam, LPARAM l
         return 0;
     case WM_SETFOCUS:
         FocusControl();
+        return 0;
+    case WM_GETMINMAXINFO:
+        AllowWorkAreaAsClientArea(*reinterpret_cast<MINMAXINFO*>(lParam));
         return 0;
     case DM_GETDEFID:
         return DefaultButtonId();

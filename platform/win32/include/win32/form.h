@@ -69,6 +69,7 @@ private:
     void PlaceOnMonitor();
     void ApplyTabOrder();
     void FocusControl();
+    void AllowWorkAreaAsClientArea(MINMAXINFO& limits) const;
     LRESULT DefaultButtonId() const;
 
     // Declared so that the window, destroyed first, takes its controls'

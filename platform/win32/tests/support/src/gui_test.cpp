@@ -106,7 +106,7 @@ void ExpectFontsRescaled(HWND form, UINT dpi)
     EXPECT_EQ(ChangeDpi(form, dpi), 0) << "windows handed a new font while painting with a freed one";
 
     for (std::size_t i = 0; i < children.size(); ++i)
-        EXPECT_EQ(FontHeight(children[i]), win32::Scale(before[i], dpi)) << "child window " << i;
+        EXPECT_EQ(FontHeight(children[i]), win32::ScaleFontHeight(before[i], dpi)) << "child window " << i;
 }
 
 LONG FontHeight(HWND window)
