@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "hosts_file_fixture.h"
 #include "quindle_testing/expected_hosts.h"
 #include "rtl/error.h"
 #include "test_support/environment.h"
@@ -25,17 +26,6 @@ using test_support::WriteBytes;
 
 constexpr const char* kHostsSuffix = "\\system32\\drivers\\etc\\hosts";
 
-// A Windows folder of its own, with the hosts file's folders in it.
-class HostsFile : public testing::Test {
-protected:
-    void SetUp() override { std::filesystem::create_directories(test_support::FsPath(EtcFolder())); }
-
-    std::string EtcFolder() const { return dir_.Path("system32/drivers/etc"); }
-    std::string HostsPath() const { return dir_.Path("system32/drivers/etc/hosts"); }
-
-    test_support::TempDir dir_;
-    test_support::ScopedEnvironment windir_{"windir", dir_.Root()};
-};
 
 TEST(HostsContent, IsTheFixedFiveLines)
 {

@@ -27,10 +27,18 @@ wait_until() {
     poll "$seconds" "$@" || fail "$message (nach $seconds s)"
 }
 
+# at_exit COMMAND: runs the shell line COMMAND when the test ends, whatever
+# happens, after those given before.
+exit_commands=()
+at_exit() {
+    exit_commands+=("$1")
+    trap 'for command in "${exit_commands[@]}"; do eval "$command"; done' EXIT
+}
+
 # stop_wine_on_exit PREFIX: whatever happens, the test leaves no program of
 # the prefix running (it would keep the test's output open).
 stop_wine_on_exit() {
-    trap "WINEPREFIX='$(realpath -m "$1")' wineserver -k >/dev/null 2>&1 || true" EXIT
+    at_exit "WINEPREFIX='$(realpath -m "$1")' wineserver -k >/dev/null 2>&1 || true"
 }
 
 # wait_for_window NAME [SECONDS]: prints the id of the visible window whose

@@ -23,6 +23,19 @@ TEST(FileExists, IsTrueForFilesOnly)
     EXPECT_FALSE(rtl::FileExists(""));
 }
 
+TEST(DirectoryExists, IsTrueForFoldersOnly)
+{
+    test_support::TempDir dir;
+    const std::string file = dir.Path("a.csv");
+    test_support::WriteBytes(file, "");
+    std::filesystem::create_directory(test_support::FsPath(dir.Path("folder")));
+    EXPECT_TRUE(rtl::DirectoryExists(dir.Path("folder")));
+    EXPECT_TRUE(rtl::DirectoryExists(dir.Path("folder") + "\\"));  // as a folder part ends
+    EXPECT_FALSE(rtl::DirectoryExists(file));
+    EXPECT_FALSE(rtl::DirectoryExists(dir.Path("missing")));
+    EXPECT_FALSE(rtl::DirectoryExists(""));
+}
+
 TEST(EnvironmentVariable, ReadsTheValueOrEmptyWhenUnset)
 {
     const std::string longValue(1000, 'v');

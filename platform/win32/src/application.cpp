@@ -54,7 +54,7 @@ int Application::Run()
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    return 0;
+    return mainForm_ ? mainForm_->ExitCode() : 0;
 }
 
 void Application::Terminate()

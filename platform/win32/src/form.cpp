@@ -132,6 +132,30 @@ void Form::ApplyTabOrder()
         SetWindowPos(controls_[i]->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+void Form::FocusControl()
+{
+    // Like a dialog: back to the control that had the focus, else the first
+    // one in tab order.
+    const bool usable = focused_ && IsChild(Handle(), focused_) && IsWindowVisible(focused_) && IsWindowEnabled(focused_);
+    if (const HWND control = usable ? focused_ : GetNextDlgTabItem(Handle(), nullptr, FALSE)) SetFocus(control);
+}
+
+void Form::AllowWorkAreaAsClientArea(MINMAXINFO& limits) const
+{
+    // Windows' limit is the screen with its own frame around it. A window
+    // manager whose title bar is lower than Windows' caption (under Wine, at
+    // a high DPI) maximises the form to a client area beyond that limit;
+    // clipped to it, the form would leave a strip of the screen bare.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST), &monitor);
+    RECT needed = monitor.rcWork;
+    AdjustWindowRectExForDpi(&needed, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)), dpi_);
+    limits.ptMaxTrackSize.x = std::max(limits.ptMaxTrackSize.x, needed.right - needed.left);
+    limits.ptMaxTrackSize.y = std::max(limits.ptMaxTrackSize.y, needed.bottom - needed.top);
+}
+
 void Form::Show()
 {
     ShowWindow(Handle(), description_.state == WindowState::Maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
@@ -173,6 +197,19 @@ std::optional<LRESULT> Form::HandleMessage(UINT message, WPARAM wParam, LPARAM l
         ApplyDpi(HIWORD(wParam));
         return 0;
     }
+    case WM_ACTIVATE:
+        // Instead of the focus on the form itself, where no key does anything.
+        if (LOWORD(wParam) == WA_INACTIVE)
+            focused_ = GetFocus();
+        else if (!HIWORD(wParam))
+            FocusControl();
+        return 0;
+    case WM_SETFOCUS:
+        FocusControl();
+        return 0;
+    case WM_GETMINMAXINFO:
+        AllowWorkAreaAsClientArea(*reinterpret_cast<MINMAXINFO*>(lParam));
+        return 0;
     case DM_GETDEFID:
         return DefaultButtonId();
     case WM_CLOSE:

@@ -29,15 +29,17 @@ UniqueFont CreateFormFont(const FontDescription& description, UINT dpi)
     const std::wstring face = rtl::Utf8ToWide(description.name);
     if (!face.empty() && face.size() < LF_FACESIZE && FontInstalled(face)) {
         LOGFONTW font{};
-        font.lfHeight = Scale(description.height, dpi);
+        font.lfHeight = ScaleFontHeight(description.height, dpi);
         font.lfWeight = FW_NORMAL;
         font.lfCharSet = DEFAULT_CHARSET;
         face.copy(font.lfFaceName, LF_FACESIZE - 1);
         return UniqueFont(CreateFontIndirectW(&font));
     }
+    // The system's message font as at 96 DPI, scaled like a described one.
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
-    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi);
+    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, kDesignDpi);
+    metrics.lfMessageFont.lfHeight = ScaleFontHeight(metrics.lfMessageFont.lfHeight, dpi);
     return UniqueFont(CreateFontIndirectW(&metrics.lfMessageFont));
 }
 

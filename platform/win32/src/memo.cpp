@@ -64,6 +64,18 @@ void Memo::SaveToFile(const std::string& path) const
     writer.Close();
 }
 
+std::optional<LRESULT> Memo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // A multi-line edit control asks for every key, Tab too, and passes Tab
+    // to its parent, here a panel or group box that does nothing with it.
+    // Giving Tab up lets the form's tab order move on; the other keys stay
+    // the box's.
+    const auto* key = reinterpret_cast<const MSG*>(lParam);
+    if (message == WM_GETDLGCODE && key && key->message == WM_KEYDOWN && key->wParam == VK_TAB)
+        return DefSubclassProc(Handle(), message, wParam, lParam) & ~LRESULT{DLGC_WANTALLKEYS | DLGC_WANTTAB};
+    return Control::HandleMessage(message, wParam, lParam);
+}
+
 HBRUSH Memo::Background(HDC dc)
 {
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));

@@ -16,12 +16,14 @@ void NativeModalUi::ShowMessage(const MessageRequest& request)
 std::optional<std::string> NativeModalUi::OpenFile(const OpenFileRequest& request)
 {
     const std::wstring filter = WindowsFileFilter(request.filter);
+    const std::wstring initialDir = rtl::Utf8ToWide(request.initialDir);
     std::wstring path(32768, L'\0');
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = request.owner;
     dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = static_cast<DWORD>(request.filterIndex);
+    dialog.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;

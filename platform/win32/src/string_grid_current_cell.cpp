@@ -28,9 +28,16 @@ std::optional<LRESULT> StringGrid::HandleMessage(UINT message, WPARAM wParam, LP
         ClickAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_KEYDOWN:
-        // Left and Right would scroll the list view; here they move the column.
-        if (wParam == VK_LEFT || wParam == VK_RIGHT) {
+        // Left and Right would scroll the list view, Home and End go to its
+        // first and last row; here they move along the row.
+        switch (wParam) {
+        case VK_LEFT:
+        case VK_RIGHT:
             MoveColumn(wParam == VK_LEFT ? -1 : 1);
+            return 0;
+        case VK_HOME:
+        case VK_END:
+            MoveToEdge(wParam == VK_END, GetKeyState(VK_CONTROL) < 0);
             return 0;
         }
         break;
@@ -55,12 +62,21 @@ void StringGrid::MoveColumn(int step)
     MakeCurrent(item, column);
 }
 
+void StringGrid::MoveToEdge(bool last, bool wholeGrid)
+{
+    const int item = CurrentItem();
+    if (item < 0) return;
+    const int lastItem = ListView_GetItemCount(Handle()) - 1;
+    MakeCurrent(wholeGrid ? (last ? lastItem : 0) : item, last ? columnCount_ - 1 : 0);
+}
+
 void StringGrid::MakeCurrent(int item, int column)
 {
     column_ = column;
     ListView_SetItemState(Handle(), item, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
     // The row may have been current already, so the list view would not repaint it.
     ListView_RedrawItems(Handle(), item, item);
+    ListView_EnsureVisible(Handle(), item, FALSE);
     ScrollColumnIntoView(item);
 }
 

@@ -165,6 +165,38 @@ TEST_F(FormTest, AControlWindowOutlivingItsObjectNoLongerReachesIt)
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// Keys reach a control from the start: the first in tab order that can take
+// the focus has it (Button1 comes first, but is disabled).
+TEST_F(FormTest, OnceShownTheFirstControlInTabOrderHasTheFocus)
+{
+    form.Show();
+    win32_testing::PumpMessages();
+
+    EXPECT_EQ(GetFocus(), form.Get(kEdit1).Handle());
+}
+
+// As after a message box: the focus returns to the control that had it, or,
+// when that one was hidden meanwhile, to the first in tab order.
+TEST_F(FormTest, BackInTheFormTheFocusReturnsToAControl)
+{
+    const HWND button2 = form.Get(kButton2).Handle();
+    form.Show();
+    for (const bool hidden : {false, true}) {
+        SetFocus(button2);
+        {
+            const win32::UniqueWindow other(CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+                                                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+            SetActiveWindow(other.get());
+            ASSERT_NE(GetFocus(), button2);
+            form.Get(kButton2).SetVisible(!hidden);
+        }
+        SetActiveWindow(form.Handle());
+        win32_testing::PumpMessages();
+
+        EXPECT_EQ(GetFocus(), hidden ? form.Get(kEdit1).Handle() : button2) << "hidden " << hidden;
+    }
+}
+
 TEST_F(FormTest, TheTopPanelSpansTheClientWidth)
 {
     RECT client;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "rtl/error.h"
+#include "test_support/files.h"
 #include "win32/application.h"
 #include "win32/open_dialog.h"
 #include "win32_testing/gui_test.h"
@@ -61,6 +65,25 @@ TEST_F(OpenDialog, AsksForItsOwnerWithItsFilterAndFirstChoice)
     EXPECT_EQ(ui.openRequests[0].owner, owner);
     EXPECT_EQ(ui.openRequests[0].filter, "A|*.a|B|*.*");
     EXPECT_EQ(ui.openRequests[0].filterIndex, 2);
+    EXPECT_EQ(ui.openRequests[0].initialDir, "");
+}
+
+TEST_F(OpenDialog, StartsInItsFolderOnlyWhereThatExists)
+{
+    const test_support::TempDir dir;
+    const std::string existing = dir.Root() + "\\";
+    const std::pair<std::string, std::string> cases[] = {
+        {existing, existing},
+        {dir.Root(), dir.Root()},
+        {dir.Path("fehlt"), ""},
+        {"", ""},
+    };
+    for (const auto& [folder, shown] : cases) {
+        win32::OpenDialog dialog("A|*.a");
+        dialog.SetInitialDir(folder);
+        dialog.Execute(nullptr);
+        EXPECT_EQ(ui.openRequests.back().initialDir, shown) << folder;
+    }
 }
 
 }  // namespace

@@ -140,8 +140,8 @@ TEST_F(CurrentCellTest, KeysMoveTheCurrentCell)
         {{VK_DOWN}, Shown(1, 0)},
         {{VK_RIGHT, VK_DOWN, VK_DOWN, VK_UP}, Shown(1, 1)},
         {{VK_UP}, Shown(0, 0)},
-        {{VK_RIGHT, VK_END}, Shown(999'998, 1)},
-        {{VK_END, VK_HOME}, Shown(0, 0)},
+        {{VK_RIGHT, VK_END}, Shown(0, 8)},
+        {{VK_DOWN, VK_END, VK_HOME}, Shown(1, 0)},
     };
     for (const Case& test : cases) {
         // Back to the first row and column, where the click lands.
@@ -150,6 +150,36 @@ TEST_F(CurrentCellTest, KeysMoveTheCurrentCell)
         view.Click(0, 0);
         for (const UINT key : test.keys) view.Press(key);
         EXPECT_EQ(grid.CurrentCell(), test.expected) << "after " << test.keys.size() << " keys, first " << test.keys[0];
+    }
+}
+
+// Real key presses, so that Ctrl counts: each step from where the one
+// before left the current cell.
+TEST_F(CurrentCellTest, HomeAndEndGoAlongTheRowAndWithCtrlToTheCorners)
+{
+    struct Step {
+        UINT key;
+        bool ctrl;
+        win32::GridCell expected;
+    };
+    const Step steps[] = {
+        {VK_END, false, Shown(3, 8)},     {VK_HOME, false, Shown(3, 0)},
+        {VK_END, true, Shown(999'998, 8)}, {VK_HOME, false, Shown(999'998, 0)},
+        {VK_END, false, Shown(999'998, 8)}, {VK_HOME, true, Shown(0, 0)},
+        {VK_END, true, Shown(999'998, 8)}, {VK_HOME, true, Shown(0, 0)},
+    };
+    view.Click(3, 2);
+    RECT client{};
+    GetClientRect(grid.Handle(), &client);
+    for (const Step& step : steps) {
+        win32_testing::PressKey(step.key, step.ctrl ? std::initializer_list<UINT>{VK_CONTROL} : std::initializer_list<UINT>{});
+        ASSERT_EQ(grid.CurrentCell(), step.expected) << (step.ctrl ? "Ctrl+" : "") << (step.key == VK_END ? "End" : "Home");
+        // On screen, below the header.
+        const RECT cell = view.CellRect(step.expected.row - 1, step.expected.column);
+        EXPECT_GE(cell.left, client.left);
+        EXPECT_LE(cell.right, client.right);
+        EXPECT_GT(cell.top, client.top);
+        EXPECT_LE(cell.bottom, client.bottom);
     }
 }
 
@@ -197,7 +227,8 @@ TEST_F(CurrentCellTest, CellsCannotBeEdited)
 TEST_F(CurrentCellTest, AShorterTableKeepsTheCurrentCellInside)
 {
     view.Click(0, 4);
-    view.Press(VK_END);
+    win32_testing::PressKey(VK_END, {VK_CONTROL});  // the last row, in the last column
+    for (int i = 0; i < 4; ++i) view.Press(VK_LEFT);
     source.rows = 3;
     grid.SourceChanged();
 

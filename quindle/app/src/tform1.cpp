@@ -31,7 +31,7 @@ void TForm1::FormShow()
 
 void TForm1::changeClick()
 {
-    if (!RewriteHostsFile()) return;
+    if (!run_.Rewrite()) return;
     if (go_) Close();
     win32::Application::Instance().ShowMessage("Alle Änderungen sind eingetragen. Die Hosts wird nun angezeigt.");
     Get(form1::ende).SetText("Schliessen");

@@ -161,6 +161,7 @@ TEST_F(HostsWindowTest, OkRewritesTheFileConfirmsAndShowsIt)
     EXPECT_EQ(form.Get(form1::ende).Text(), "Schliessen");
     EXPECT_EQ(form.Get(form1::Memo1).AnsiLines(), HostsLines());
     EXPECT_FALSE(win32::Application::Instance().Terminated());
+    EXPECT_EQ(form.ExitCode(), 0);
 }
 
 TEST_F(HostsWindowTest, GoRewritesOnceShownAndEndsWithoutWaiting)
@@ -178,6 +179,7 @@ TEST_F(HostsWindowTest, GoRewritesOnceShownAndEndsWithoutWaiting)
     EXPECT_FALSE(IsWindowVisible(form.Handle()));
     EXPECT_EQ(form.Get(form1::ende).Text(), "Schliessen");
     EXPECT_EQ(form.Get(form1::Memo1).AnsiLines(), HostsLines());
+    EXPECT_EQ(form.ExitCode(), 0);
 }
 
 class HostsWindowModeTest : public HostsWindowTest, public ::testing::WithParamInterface<bool> {
@@ -204,6 +206,7 @@ TEST_P(HostsWindowModeTest, AnUnwritableHostsFileIsReportedAndTheWindowStays)
     EXPECT_EQ(ui.messages[0].text, "Dateizugriff verweigert.");
     EXPECT_EQ(test_support::ReadBytes(HostsPath()), kOldHosts);
     ExpectUnchanged(form);
+    EXPECT_EQ(form.ExitCode(), 1);
 }
 
 TEST_P(HostsWindowModeTest, AMissingHostsFileChangesNothing)
@@ -214,6 +217,7 @@ TEST_P(HostsWindowModeTest, AMissingHostsFileChangesNothing)
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_FALSE(HostsExists());
     ExpectUnchanged(form);
+    EXPECT_EQ(form.ExitCode(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(InteractiveAndGo, HostsWindowModeTest, ::testing::Bool());
@@ -232,6 +236,7 @@ TEST_F(HostsWindowTest, AbortClosesWithoutTouchingTheHostsFileEvenAfterEditsWith
     EXPECT_TRUE(PumpMessages());
     EXPECT_EQ(test_support::ReadBytes(HostsPath()), kOldHosts);
     EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(form.ExitCode(), 0);
 }
 
 // With /check the text box takes the user's edits, but nothing edited ever

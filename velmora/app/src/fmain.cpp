@@ -4,6 +4,7 @@
 
 #include "fmain_form.h"
 #include "rtl/error.h"
+#include "rtl/path.h"
 #include "rtl/system.h"
 #include "rtl/texts.h"
 #include "velmora/app/fmain_controls.h"
@@ -21,6 +22,8 @@ Tfmain::Tfmain() : Form(FmainDescription()), Open(kUserListFilter)
 
 void Tfmain::SpeedButton1Click()
 {
+    // The dialog starts in the folder of the list named in the field.
+    Open.SetInitialDir(rtl::FolderPart(Get(fmain::csv).Text()));
     if (const auto path = Open.Execute(Handle())) Get(fmain::csv).SetText(*path);
 }
 

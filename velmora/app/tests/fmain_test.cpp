@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "rtl/wide_text.h"
 #include "velmora/app/fmain_controls.h"
 #include "test_support/files.h"
@@ -113,6 +116,32 @@ TEST_P(FmainDialogTest, ConfirmingSetsTheListPathCancellingKeepsIt)
     EXPECT_EQ(ui.openRequests[0].filterIndex, 1);
     EXPECT_EQ(ui.openRequests[0].owner, fmain.Handle());
     EXPECT_EQ(csv.Text(), GetParam().expectedCsv);
+}
+
+TEST_F(FmainTest, TheDialogStartsInTheFolderOfTheListInTheFieldWhereThatExists)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.Path("neu.csv"), dir.Root() + "\\"},
+        {dir.Path("fehlt\\neu.csv"), ""},
+        {"neu.csv", ""},
+    };
+    for (const auto& [list, folder] : cases) {
+        csv.SetText(list);
+        Click(SpeedButton1);
+        EXPECT_EQ(ui.openRequests.back().initialDir, folder) << list;
+    }
+}
+
+// Pressed with the mouse, the folder button keeps the focus off itself, so
+// that the keys reach the field again once the dialog has closed.
+TEST_F(FmainTest, TheFolderButtonLeavesTheFocusInTheField)
+{
+    SetFocus(csv.Handle());
+    SendMessageW(SpeedButton1.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendMessageW(SpeedButton1.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+
+    EXPECT_EQ(ui.openRequests.size(), 1u);
+    EXPECT_EQ(GetFocus(), csv.Handle());
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, FmainDialogTest,

@@ -17,6 +17,12 @@ bool FileExists(const std::string& path)
     return ::stat(NativePath(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
+bool DirectoryExists(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(NativePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 std::string EnvironmentVariable(const std::string& name)
 {
     const char* value = std::getenv(name.c_str());

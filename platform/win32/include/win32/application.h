@@ -21,7 +21,7 @@ public:
     void Initialize();
 
     // Shows the main form and runs the message loop until the application
-    // ends (the main form closed). Returns the exit code.
+    // ends (the main form closed). Returns the main form's exit code.
     int Run();
 
     Form* MainForm() const { return mainForm_; }

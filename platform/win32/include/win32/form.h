@@ -34,12 +34,16 @@ public:
 
     HWND Handle() const { return window_.get(); }
 
-    // Shows the form in its start state, then runs OnShow.
+    // Shows the form in its start state, the first control in tab order
+    // focused, then runs OnShow.
     void Show();
     // Hides the form; closing the main form ends the application.
     void Close();
     // Runs `action` once the messages already waiting have been handled.
     void PostAction(std::function<void()> action);
+
+    // The program's exit code once it ends with this form as its main form.
+    virtual int ExitCode() const { return 0; }
 
     // The control `control` refers to; its class was checked when the
     // program was built. A reference to a control of another form's
@@ -64,6 +68,8 @@ private:
     void LayoutAlignedControls();
     void PlaceOnMonitor();
     void ApplyTabOrder();
+    void FocusControl();
+    void AllowWorkAreaAsClientArea(MINMAXINFO& limits) const;
     LRESULT DefaultButtonId() const;
 
     // Declared so that the window, destroyed first, takes its controls'
@@ -74,6 +80,7 @@ private:
     UniqueFont font_;
     std::vector<std::unique_ptr<Control>> controls_;  // in description order
     std::deque<std::function<void()>> postedActions_;
+    HWND focused_ = nullptr;  // the control that had the focus when the form was last left
     UniqueWindow window_;
 };
 

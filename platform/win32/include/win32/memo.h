@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,8 @@
 namespace win32 {
 
 // A multi-line text box with a vertical scroll bar; long lines wrap. Its
-// lines are file lines: 8-bit text in the ANSI code page.
+// lines are file lines: 8-bit text in the ANSI code page. Tab moves on to
+// the next control, as everywhere in a form; Enter breaks the line.
 class Memo : public Control {
 public:
     explicit Memo(const ChildArgs& args);
@@ -25,6 +27,9 @@ public:
 
     // Stays white when read-only, like an editable box.
     HBRUSH Background(HDC dc) override;
+
+private:
+    std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 }  // namespace win32

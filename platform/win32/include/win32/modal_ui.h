@@ -26,6 +26,7 @@ struct OpenFileRequest {
     HWND owner = nullptr;
     std::string filter;  // "Description|Pattern|Description|Pattern", UTF-8
     int filterIndex = 1;  // the choice selected at first, from 1
+    std::string initialDir;  // UTF-8; empty: where the system starts
 };
 
 class ModalUi {

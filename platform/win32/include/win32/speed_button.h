@@ -1,11 +1,14 @@
 #pragma once
 
+#include <optional>
+
 #include "win32/button.h"
 #include "win32/glyphs.h"
 
 namespace win32 {
 
-// A flat button showing only a 16 x 16 glyph; no tab stop.
+// A flat button showing only a 16 x 16 glyph; no tab stop, and a click
+// leaves the focus where it was.
 class SpeedButton : public Button {
 public:
     SpeedButton(const ChildArgs& args, Glyph glyph);
@@ -13,6 +16,8 @@ public:
     void ApplyDpi(UINT dpi) override;
 
 private:
+    std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
     ButtonGlyph glyph_;
 };
 

@@ -27,10 +27,11 @@ struct GridCell {
 // fixed rows beyond it (the programs never set them) scroll with the data.
 //
 // The user selects one cell, the current cell: its row is the list view's
-// focused item (so Up, Down, Page Up, Page Down, Home and End work as the
-// list view has them), its column the grid's own, moved by Left and Right
-// and set by a click. Only that cell is drawn highlighted; no cell can be
-// edited.
+// focused item (so Up, Down, Page Up and Page Down work as the list view has
+// them), its column the grid's own, moved by Left and Right and set by a
+// click. Home and End go to the first and last cell of the row, Ctrl+Home
+// and Ctrl+End to the first cell below the header and the last cell. Only
+// the current cell is drawn highlighted; no cell can be edited.
 class StringGrid : public Control {
 public:
     StringGrid(const ChildArgs& args, int columnCount, int columnWidth);
@@ -46,7 +47,7 @@ public:
     void ApplyDpi(UINT dpi) override;
 
 private:
-    // Clicks and the Left and Right keys move the current cell.
+    // Clicks and the Left, Right, Home and End keys move the current cell.
     std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     int FirstShownRow() const;
@@ -55,6 +56,7 @@ private:
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw) const;
     void ClickAt(POINT point);
     void MoveColumn(int step);
+    void MoveToEdge(bool last, bool wholeGrid);
     void MakeCurrent(int item, int column);
     void ScrollColumnIntoView(int item);
 

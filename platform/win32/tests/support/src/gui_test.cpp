@@ -29,6 +29,31 @@ void Click(const win32::Control& button)
 }
 
 namespace {
+INPUT KeyInput(UINT key, DWORD flags)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = static_cast<WORD>(key);
+    // The keys of the block between letters and number pad, not the pad's.
+    const bool extended = key == VK_HOME || key == VK_END || key == VK_PRIOR || key == VK_NEXT ||
+                          (key >= VK_LEFT && key <= VK_DOWN);
+    input.ki.dwFlags = flags | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
+    return input;
+}
+}  // namespace
+
+void PressKey(UINT key, std::initializer_list<UINT> held)
+{
+    std::vector<INPUT> inputs;
+    for (const UINT modifier : held) inputs.push_back(KeyInput(modifier, 0));
+    inputs.push_back(KeyInput(key, 0));
+    inputs.push_back(KeyInput(key, KEYEVENTF_KEYUP));
+    for (const UINT modifier : held) inputs.push_back(KeyInput(modifier, KEYEVENTF_KEYUP));
+    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+    PumpMessages();
+}
+
+namespace {
 LRESULT CALLBACK NoteFreedFont(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR freed)
 {
     if (message == WM_SETFONT) {
@@ -81,7 +106,7 @@ void ExpectFontsRescaled(HWND form, UINT dpi)
     EXPECT_EQ(ChangeDpi(form, dpi), 0) << "windows handed a new font while painting with a freed one";
 
     for (std::size_t i = 0; i < children.size(); ++i)
-        EXPECT_EQ(FontHeight(children[i]), win32::Scale(before[i], dpi)) << "child window " << i;
+        EXPECT_EQ(FontHeight(children[i]), win32::ScaleFontHeight(before[i], dpi)) << "child window " << i;
 }
 
 LONG FontHeight(HWND window)
