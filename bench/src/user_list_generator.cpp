@@ -94,10 +94,13 @@ public:
         if (Chance(50)) line += site + "-99" + Digits(1);
         line += ';';
         if (Chance(30)) AppendText(line, Pick(kRemarks));
+        // Every user has a name of its own, as in a directory: a list that
+        // named one user twice would have none of those lines changed.
         line += ";CN=";
         AppendText(line, givenName);
         line += ' ';
         AppendText(line, surname);
+        line += ' ' + std::to_string(++users_);
         line += ",OU=";
         AppendText(line, department.unit);
         line += ",OU=Benutzer,DC=firma,DC=de\r\n";
@@ -129,6 +132,7 @@ private:
 
     std::mt19937 random_;
     ListEncoding encoding_;
+    int users_ = 0;
 };
 
 struct FileCloser {

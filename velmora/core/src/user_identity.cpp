@@ -42,6 +42,11 @@ int HexDigit(char c)
 // separator.
 class IdentityBuilder {
 public:
+    explicit IdentityBuilder(std::size_t nameSize)
+    {
+        key_.reserve(nameSize + nameSize / 8);
+        part_.reserve(nameSize);
+    }
     void Literal(char c)
     {
         if (c == ' ' && part_.empty()) return;  // a blank before the part
@@ -56,7 +61,21 @@ public:
     void EndPart(char separator)
     {
         part_.resize(kept_);  // the blanks after the part
-        for (std::string_view rest = part_; !rest.empty();) {
+        // Most parts are ASCII: small letters without decoding.
+        if (rtl::unicode::AsciiPrefix(part_) == part_.size())
+            for (const char c : part_) Append(c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c);
+        else
+            AppendSmallLetters(part_);
+        if (separator != '\0') key_ += separator;
+        part_.clear();
+        kept_ = 0;
+    }
+    std::string Key() && { return std::move(key_); }
+
+private:
+    void AppendSmallLetters(std::string_view rest)
+    {
+        while (!rest.empty()) {
             const rtl::unicode::Utf8Char character = rtl::unicode::DecodeUtf8(rest);
             if (character.length == 0) {  // not UTF-8: the byte as it is
                 Append(rest.front());
@@ -70,13 +89,7 @@ public:
                 rtl::unicode::AppendUtf8(key_, small);
             rest.remove_prefix(character.length);
         }
-        if (separator != '\0') key_ += separator;
-        part_.clear();
-        kept_ = 0;
     }
-    std::string Key() && { return std::move(key_); }
-
-private:
     void Append(char c)
     {
         if (c == ',' || c == '+' || c == '=' || c == '\\') key_ += '\\';
@@ -96,7 +109,7 @@ std::string UserIdentity(std::string_view dn, rtl::TextEncoding encoding)
     const bool recode = encoding == rtl::TextEncoding::kAnsi && rtl::unicode::AsciiPrefix(dn) != dn.size();
     const std::string recoded = recode ? rtl::AnsiToUtf8(dn) : std::string();
     const std::string_view utf8 = recode ? std::string_view(recoded) : dn;
-    IdentityBuilder identity;
+    IdentityBuilder identity(utf8.size());
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const char c = utf8[i];
         if (c == '\\' && i + 1 < utf8.size()) {
