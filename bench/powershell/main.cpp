@@ -175,7 +175,7 @@ public:
             cases.push_back({name, "PowerShell 7", changedEvery, stem + ".ps1", {}});
             if (users <= kVbScriptUsers && !runVbScript_.empty()) {
                 WriteScript(stem + ".csv", stem + ".vbs", velmora::ScriptStyle::kOnlyChanges);
-                cases.push_back({name, "--nur-aenderungen VBS", changedEvery, stem + ".vbs", {}});
+                cases.push_back({name, "VBScript (cscript)", changedEvery, stem + ".vbs", {}});
             }
         }
         const std::string loadBefore = LoadAverage();
@@ -189,6 +189,11 @@ public:
         std::printf("%d users: load average %s before the runs, %s after\n", users, loadBefore.c_str(),
                     LoadAverage().c_str());
         for (const Case& c : cases) Print(users, c);
+        for (std::size_t i = 0; i + 1 < cases.size(); i += 2)
+            if (cases[i + 1].script.ends_with(".vbs"))
+                std::printf("%6d users, %-12s the VBScript's best time against PowerShell's: %.1f times%s\n", users,
+                            cases[i].list, Best(cases[i + 1]) / Best(cases[i]),
+                            cases[i].changedEvery == 0 ? " (goal: at least 5)" : "");
         if (users > kVbScriptUsers)
             std::printf("%6d users: VBScript left out (about 6 ms a user, one run would take %.0f min)\n", users,
                         users * 0.006 / 60);
@@ -242,6 +247,13 @@ private:
         return result;
     }
 
+    static double Best(const Case& c)
+    {
+        return std::min_element(c.runs.begin(), c.runs.end(), [](const Run& a, const Run& b) {
+                   return a.seconds < b.seconds;
+               })->seconds;
+    }
+
     static void Print(int users, const Case& c)
     {
         std::vector<double> seconds;
@@ -253,7 +265,7 @@ private:
             std::snprintf(text, sizeof text, "%s%.2f", all.empty() ? "" : " / ", run.seconds);
             all += text;
         }
-        std::printf("%6d users, %-12s %-19s best %7.2f s, median %7.2f s (%s s)  %5.2f ms/user  last line: %s\n",
+        std::printf("%6d users, %-12s %-21s best %7.2f s, median %7.2f s (%s s)  %5.2f ms/user  last line: %s\n",
                     users, c.list, c.interpreter, seconds.front(), seconds[seconds.size() / 2], all.c_str(),
                     seconds.front() * 1000.0 / users, c.runs.back().lastLine.c_str());
     }
