@@ -3,6 +3,7 @@
 // -Credential are given, nothing is put before it.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -395,6 +396,33 @@ TEST_F(PowerShellRun, ThePreviousValuesPutTheDirectoryBackExactly)
     EXPECT_EQ(goingBack.exitCode, 0) << goingBack.output << goingBack.error;
     EXPECT_EQ(directory_->ReadUser(first), firstBefore);
     EXPECT_EQ(directory_->ReadUser(second), secondBefore);
+}
+
+// A name another run took in the same second is never replaced: the run
+// takes the next free one.
+TEST_F(PowerShellRun, ThePreviousValuesTakeTheNextFreeNameAndLeaveTakenOnesAlone)
+{
+    const std::string dn = directory_->Dn("Vera Var");
+    directory_->AddUser(dn, {{"sn", "alt"}});
+    Convert(Utf8List({ListLine({"neu", "", "", "", "", "", ""}, dn)}));
+    // Every name the run could take in the next minute is taken.
+    std::vector<std::string> taken;
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t second = now; second < now + 60; ++second) {
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&second));
+        taken.push_back(dir_.Path(std::string("velmora-vorher-") + stamp + ".csv"));
+        test_support::WriteBytes(taken.back(), "vergeben");
+    }
+
+    const ProcessRun run = Run();
+
+    EXPECT_EQ(run.exitCode, 0) << run.output << run.error;
+    const std::string previous = PreviousList(run.output);
+    EXPECT_TRUE(previous.ends_with("-2.csv")) << run.output;
+    EXPECT_NE(test_support::ReadBytes(previous).find("\"alt\""), std::string::npos);
+    for (const std::string& name : taken) EXPECT_EQ(test_support::ReadBytes(name), "vergeben") << name;
+    EXPECT_EQ(directory_->ReadUser(dn), (UserValues{{"sn", "neu"}}));
 }
 
 // Without room for the previous values nobody is changed.

@@ -572,7 +572,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "Zeile 3: kein Name\n"
                       "Zeile 2: Titel hat 129 Zeichen, das Verzeichnis nimmt h\xc3\xb6" "chstens 128\n"},
         // UTF-8: 63 letters and a character beyond U+FFFF, which counts twice.
+        // The count says so, since 64 characters are seen.
         RowReportCase{"CountedInUtf16Units", true, "A;" + Lines("a", 63) + "\xf0\x9f\x9a\x80;;;;;;;CN=A\r\n", 1,
+                      "Zeile 2: Vorname hat 65 Zeichen (Emoji und seltene Schriftzeichen z\xc3\xa4hlen doppelt), das "
+                      "Verzeichnis nimmt h\xc3\xb6" "chstens 64\n"},
+        RowReportCase{"UmlautsCountOnce", true, "A;" + Lines("\xc3\xa4", 65) + ";;;;;;;CN=A\r\n", 1,
                       "Zeile 2: Vorname hat 65 Zeichen, das Verzeichnis nimmt h\xc3\xb6" "chstens 64\n"},
         RowReportCase{"TwentyTwoValuesTooLong", false, Lines(Lines("x", 65) + ";a;;;;;;;CN=A\r\n", 22), 22,
                       [] {

@@ -143,7 +143,9 @@ std::string RowsReport(const ScriptSummary& summary)
     RowReport tooLong("weiterer zu langer Wert", "weitere zu lange Werte");
     for (const ValueTooLong& value : summary.valuesTooLong)
         tooLong.Add(value.line, std::string(ColumnName(value.column)) + " hat " + std::to_string(value.length) +
-                                   " Zeichen, das Verzeichnis nimmt höchstens " + std::to_string(value.limit));
+                                   (value.countsDoubled ? " Zeichen (Emoji und seltene Schriftzeichen zählen doppelt)"
+                                                        : " Zeichen") +
+                                   ", das Verzeichnis nimmt höchstens " + std::to_string(value.limit));
     return blank.Text() + withoutDn.Text() + withoutName.Text() + tooLong.Text();
 }
 

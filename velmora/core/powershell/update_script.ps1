@@ -519,7 +519,9 @@ function Invoke-Update {
         [System.IO.Path]::GetFileNameWithoutExtension($scriptPath) + '-vorher-' + (Get-Date -Format 'yyyyMMdd-HHmmss'))
     $list = $null
     $listFailure = $null
-    $changed = 0; $unchanged = 0; $failed = 0; $done = 0
+    $changed = 0; $unchanged = 0; $done = 0
+    # Failures are counted by users: one user on several lines is one.
+    $failedUsers = [System.Collections.Generic.HashSet[string]]::new()
     foreach ($user in $users) {
         if ($done % 100 -eq 0) {
             Write-Progress -Activity 'Benutzer ändern' -Status "$done von $($users.Count)" -PercentComplete ([int](100 * $done / $users.Count))
@@ -574,11 +576,13 @@ function Invoke-Update {
             $changed++
         }
         catch {
-            $failed++
+            $key = if ($null -ne $user.Guid) { [string]$user.Guid } else { "Zeile $($user.Zeile)" }
+            [void]$failedUsers.Add($key)
             Write-Output "Fehler in $where`: $(Format-Failure $_)"
         }
     }
     Write-Progress -Activity 'Benutzer ändern' -Completed
+    $failed = $failedUsers.Count
 
     if ($null -ne $list -and $null -ne $list.Stream) {
         try {

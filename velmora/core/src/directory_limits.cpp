@@ -53,8 +53,12 @@ void MeasureLongValues(const RowCells& cells, int line, rtl::TextEncoding encodi
         const std::size_t limit = DirectoryLimit(column);
         // No encoding gives more units than bytes.
         if (cell.size() <= limit) continue;
-        if (const std::size_t length = Utf16Length(cell, encoding); length > limit)
-            found.push_back({line, column, length, limit});
+        if (const std::size_t length = Utf16Length(cell, encoding); length > limit) {
+            // In valid UTF-8 a lead byte from F0 on begins a character beyond U+FFFF.
+            const bool countsDoubled = encoding == rtl::TextEncoding::kUtf8 &&
+                                       cell.find_first_of("\xF0\xF1\xF2\xF3\xF4") != std::string_view::npos;
+            found.push_back({line, column, length, limit, countsDoubled});
+        }
     }
 }
 

@@ -16,6 +16,9 @@ struct ValueTooLong {
     int column;          // 0 to 6
     std::size_t length;  // in UTF-16 code units
     std::size_t limit;
+    // Whether it holds characters beyond U+FFFF (emoji, rare CJK), which
+    // count twice in `length`.
+    bool countsDoubled = false;
 };
 
 // The German name of a column the script writes (0 to 6): "Name", "Vorname",
