@@ -43,9 +43,10 @@ $StandardHoechstlaenge = 64
 # The header of the list of previous values: a user list as the converter reads it.
 $VorherKopf = 'Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN'
 
-# Names a search: against Samba 50 cost the least. The server matches every
-# entry against the whole filter, so 100 took a fifth longer and 200 twice as
-# long; 10 or 25 cost more again in searches.
+# Names a search: against Samba 50 cost the least. A search's cost grows
+# faster than its names (each entry is matched against the whole filter):
+# 100 took a fifth to four fifths longer, 200 twice as long; 10 or 25 cost
+# more again in searches.
 $Stapelgroesse = 50
 
 function Split-ServerName {
