@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# run-windows-benchmark.sh gui|script [ARGUMENTS...]: cross-builds a Windows
-# benchmark in build/windows-bench and runs it under Wine:
+# run-windows-benchmark.sh gui|script|powershell [ARGUMENTS...]: cross-builds a
+# Windows benchmark in build/windows-bench and runs it under Wine:
 #   gui [USERS | --list FILE]  the window's import, on a virtual X display;
 #   script [USERS...]          the unattended scripts under cscript against the
 #                              tests' directory server (started, and provisioned
 #                              on first use, by directory-server.sh), for 1000
-#                              and 10000 users unless told.
+#                              and 10000 users unless told;
+#   powershell [USERS...]      the PowerShell script under PowerShell 7 beside
+#                              the --nur-aenderungen VBScript under cscript,
+#                              against the same server, for 1000, 10000 and
+#                              100000 users unless told (the VBScript up to
+#                              10000); the native side builds in build/linux.
 set -euo pipefail
 
 benchmark=${1:-}
 case "$benchmark" in
-    gui|script) shift ;;
-    *) echo "Aufruf: bench/run-windows-benchmark.sh gui|script [ARGUMENTE...]" >&2; exit 2 ;;
+    gui|script|powershell) shift ;;
+    *) echo "Aufruf: bench/run-windows-benchmark.sh gui|script|powershell [ARGUMENTE...]" >&2; exit 2 ;;
 esac
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,10 +24,19 @@ cd "$root"
 build=build/windows-bench
 
 cmake --preset windows -B "$build" -DSTANDORT_BUILD_BENCHMARKS=ON -DSTANDORT_BUILD_TESTS=OFF
-cmake --build "$build" -j 2 --target "velmora_${benchmark}_bench"
+# The PowerShell benchmark runs the VBScript through the script benchmark.
+windows_program=velmora_${benchmark/powershell/script}_bench
+cmake --build "$build" -j 2 --target "$windows_program"
 
 if [ "$benchmark" = gui ]; then
     xvfb-run -a cmake/wine-run "$build/wine-prefix" "$build/bench/gui/velmora_gui_bench.exe" "$@"
+elif [ "$benchmark" = powershell ]; then
+    cmake --preset linux
+    cmake --build --preset linux -j 2 --target velmora_powershell_bench
+    pwsh=/opt/standort/powershell/pwsh
+    bash test_support/directory/directory-server.sh "$build/directory-server" -- \
+        build/linux/bench/powershell/velmora_powershell_bench "$pwsh" "$@" -- \
+        cmake/wine-run "$build/wine-prefix" "$build/directory/velmora_script_bench.exe"
 else
     # Beside the bridge it runs scripts through.
     bash test_support/directory/directory-server.sh "$build/directory-server" -- \

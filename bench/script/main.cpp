@@ -1,4 +1,5 @@
 // velmora_script_bench [USERS...]
+// velmora_script_bench --run SCRIPT
 //
 // Runs under directory-server.sh. For each count of users (1,000 and 10,000
 // unless told): creates that many users under their own unit, writes a user
@@ -11,12 +12,18 @@
 // best wall time (cscript started to ended, the bridge and its LDAP round
 // trips included), the writes that reached the server and the script's last
 // line.
+//
+// With --run it runs the given script once, bound as the service account,
+// and prints its wall time in seconds, the SetInfo calls that reached the
+// server and its last line, on one line: the PowerShell benchmark, which
+// creates the users, runs the VBScript beside its own through this.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "directory_testing/bridged_script.h"
@@ -142,6 +149,13 @@ void Benchmark(directory_testing::TestDirectory& directory, int users)
 int main(int argc, char** argv)
 {
     try {
+        if (argc == 3 && std::string_view(argv[1]) == "--run") {
+            const directory_testing::TestDirectory directory;
+            const test_support::TempDir folder;
+            const ScriptRun run = Run(directory, test_support::ReadBytes(argv[2]), folder);
+            std::printf("%.3f %ld %s\n", run.seconds, run.setInfos, run.lastLine.c_str());
+            return 0;
+        }
         std::vector<int> counts;
         for (int i = 1; i < argc; ++i) counts.push_back(std::stoi(argv[i]));
         if (counts.empty()) counts = {1'000, 10'000};

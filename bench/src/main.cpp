@@ -1,7 +1,8 @@
 // velmora_bench VELMORA_CLI [USERS]
 //
 // Generates a user list (200,000 users unless told) and converts it with the
-// given velmora-cli in each style, and the same list in UTF-8. Each
+// given velmora-cli in each style (the PowerShell script too), and the same
+// list in UTF-8. Each
 // conversion is measured side by side with its floor: the same list read and
 // as many bytes as its script has written all-or-nothing (a temporary file,
 // flushed to disk, renamed over the script). Converter and floor run as child
@@ -76,6 +77,7 @@ public:
         : converter_(std::move(converter)),
           self_(std::filesystem::read_symlink("/proc/self/exe").string()),
           script_(folder.Path("velmora.vbs")),
+          powerShellScript_(folder.Path("velmora.ps1")),
           floorOutput_(folder.Path("floor.out")),
           callgrindReport_(folder.Path("callgrind.txt"))
     {
@@ -85,12 +87,15 @@ public:
     // for the script it writes.
     Conversion Measure(const std::vector<std::string>& options, const std::string& list) const
     {
+        // The PowerShell script's name must end in .ps1.
+        const bool powerShell = std::find(options.begin(), options.end(), "--powershell") != options.end();
+        const std::string& script = powerShell ? powerShellScript_ : script_;
         std::vector<std::string> convert = {converter_};
         convert.insert(convert.end(), options.begin(), options.end());
-        convert.insert(convert.end(), {list, script_});
+        convert.insert(convert.end(), {list, script});
         bench::RunChild(convert);  // learns the script's size, and warms the caches
         Conversion conversion;
-        conversion.scriptBytes = std::filesystem::file_size(script_);
+        conversion.scriptBytes = std::filesystem::file_size(script);
         const std::vector<std::string> floor = {self_, "--baseline", list, floorOutput_,
                                                 std::to_string(conversion.scriptBytes)};
 
@@ -111,6 +116,7 @@ private:
     std::string converter_;
     std::string self_;
     std::string script_;
+    std::string powerShellScript_;
     std::string floorOutput_;
     std::string callgrindReport_;
 };
@@ -130,6 +136,14 @@ std::string Instructions(const std::optional<std::uint64_t>& count)
     if (!count) return "(no valgrind)";
     char text[32];
     std::snprintf(text, sizeof text, "%.0f million", static_cast<double>(*count) / 1e6);
+    return text;
+}
+
+std::string InstructionRatio(const std::optional<std::uint64_t>& count, const std::optional<std::uint64_t>& other)
+{
+    if (!count || !other) return "(no valgrind)";
+    char text[48];
+    std::snprintf(text, sizeof text, "%.2f in instructions", static_cast<double>(*count) / static_cast<double>(*other));
     return text;
 }
 
@@ -173,6 +187,8 @@ int Benchmark(const std::string& converter, int users)
     PrintConversion("--weiter-bei-fehlern", carriesOn);
     const Conversion onlyChanges = bench.Measure({"--nur-aenderungen"}, list);
     PrintConversion("--nur-aenderungen", onlyChanges);
+    const Conversion powerShell = bench.Measure({"--powershell"}, list);
+    PrintConversion("--powershell", powerShell);
 
     std::printf("goals:\n");
     PrintGoal("the window's script against its floor", exact.Ratio(), kExactStyleGoal);
@@ -180,6 +196,9 @@ int Benchmark(const std::string& converter, int users)
     PrintGoal("the UTF-8 list against the ANSI list", utf8.converter.seconds / exact.converter.seconds, kUtf8Goal);
     PrintGoal("--nur-aenderungen against --weiter-bei-fehlern",
               onlyChanges.converter.seconds / carriesOn.converter.seconds, kOnlyChangesGoal);
+    std::printf("  %-52s %.2f in wall time, %s (no goal)\n", "--powershell against --weiter-bei-fehlern",
+                powerShell.converter.seconds / carriesOn.converter.seconds,
+                InstructionRatio(powerShell.converter.instructions, carriesOn.converter.instructions).c_str());
     const double memoryRatio = static_cast<double>(exact.converter.maxRssKiB) * 1024.0 / static_cast<double>(listBytes);
     PrintGoal("peak memory against the list's size", memoryRatio, kMemoryGoal);
     return 0;

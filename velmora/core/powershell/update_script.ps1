@@ -43,9 +43,11 @@ $StandardHoechstlaenge = 64
 # The header of the list of previous values: a user list as the converter reads it.
 $VorherKopf = 'Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN'
 
-# Names a search: against Samba 50 to 200 cost about the same, one name a
-# search ten times as much.
-$Stapelgroesse = 100
+# Names a search: against Samba 50 cost the least. A search's cost grows
+# faster than its names (each entry is matched against the whole filter):
+# 100 took a fifth to four fifths longer, 200 twice as long; 10 or 25 cost
+# more again in searches.
+$Stapelgroesse = 50
 
 function Split-ServerName {
     # "host", "host:port", "[v6]:port" or a bare IPv6 address.
@@ -147,28 +149,24 @@ function Format-Failure {
 }
 
 function Find-Entry {
-    # A search over as many pages as it takes.
+    # One search, not paged: it finds one entry at most per name it is
+    # given, never more than a server answers at once, and Samba took twice
+    # as long for a paged search of a hundred names.
     param($Connection, [string] $Base, [string] $Filter, [System.DirectoryServices.Protocols.SearchScope] $Scope, [string[]] $Wanted)
     $request = [System.DirectoryServices.Protocols.SearchRequest]::new($Base, $Filter, $Scope, $Wanted)
-    $paging = [System.DirectoryServices.Protocols.PageResultRequestControl]::new(500)
-    [void]$request.Controls.Add($paging)
-    do {
-        $response = $Connection.SendRequest($request)
-        foreach ($entry in $response.Entries) { $entry }
-        $cookie = $null
-        foreach ($control in $response.Controls) {
-            if ($control -is [System.DirectoryServices.Protocols.PageResultResponseControl]) { $cookie = $control.Cookie }
-        }
-        $paging.Cookie = $cookie
-    } while ($null -ne $cookie -and $cookie.Length -gt 0)
+    $Connection.SendRequest($request).Entries
 }
 
 function New-DnFilter {
     # A filter for any of the names, each escaped by RFC 4515.
     param([string[]] $Dn)
     $filter = [System.Text.StringBuilder]::new('(|')
+    $special = [char[]]"\*()`0"
     foreach ($name in $Dn) {
-        $value = $name.Replace('\', '\5c').Replace('*', '\2a').Replace('(', '\28').Replace(')', '\29').Replace([string][char]0, '\00')
+        $value = $name
+        if ($name.IndexOfAny($special) -ge 0) {
+            $value = $name.Replace('\', '\5c').Replace('*', '\2a').Replace('(', '\28').Replace(')', '\29').Replace([string][char]0, '\00')
+        }
         [void]$filter.Append('(distinguishedName=').Append($value).Append(')')
     }
     $filter.Append(')').ToString()
@@ -180,8 +178,9 @@ function ConvertTo-DnKey {
     param([string[]] $Dn)
     $keys = [System.Collections.Generic.List[string]]::new()
     $blanks = [regex]'\s*([,=+])\s*'
+    $escaped = [char[]]'\";<>#'
     foreach ($name in $Dn) {
-        if ($name.IndexOfAny([char[]]'\";<>#') -lt 0) {
+        if ($name.IndexOfAny($escaped) -lt 0) {
             $keys.Add($blanks.Replace($name, '$1').Trim().ToUpperInvariant())
             continue
         }
@@ -282,6 +281,7 @@ function Read-User {
             $byName[$names[$n]] = Format-Failure $_
         }
     }
+    $listed = $Attribute
     foreach ($user in $Users) {
         if ($user.Dn -eq '') { continue }
         $result = $byName[$user.Dn]
@@ -292,8 +292,10 @@ function Read-User {
         $user.Eintrag = $result
         $attributes = $result.Attributes
         $user.Guid = [guid]::new($attributes['objectGUID'].GetValues([byte[]])[0])
-        for ($i = 0; $i -lt $Attribute.Count; $i++) {
-            $user.Bisher[$i] = if ($attributes.Contains($Attribute[$i])) { $attributes[$Attribute[$i]].GetValues([string])[0] } else { '' }
+        $bisher = $user.Bisher
+        for ($i = 0; $i -lt $listed.Count; $i++) {
+            $values = $attributes[$listed[$i]]
+            $bisher[$i] = if ($null -ne $values) { $values.GetValues([string])[0] } else { '' }
         }
     }
 }
@@ -327,6 +329,8 @@ function Set-Change {
     # longer than the directory takes), and notes what differs of the others.
     param($Users)
     $ordinal = [System.StringComparer]::Ordinal
+    $listed = $Attribute
+    $limits = @(foreach ($name in $listed) { if ($Hoechstlaenge.ContainsKey($name)) { $Hoechstlaenge[$name] } else { $StandardHoechstlaenge } })
     $byGuid = @{}
     foreach ($user in $Users) {
         if ($null -eq $user.Guid) { continue }
@@ -341,26 +345,28 @@ function Set-Change {
             $user.Fehler = 'derselbe Benutzer wie Zeile ' + ($others -join ', ')
             continue
         }
-        if ($user.Neu[0] -eq '') {
+        $neu = $user.Neu
+        if ($neu[0] -eq '') {
             $user.Fehler = 'kein Name'
             continue
         }
-        $tooLong = [System.Collections.Generic.List[string]]::new()
-        for ($i = 0; $i -lt $Attribute.Count; $i++) {
-            $limit = if ($Hoechstlaenge.ContainsKey($Attribute[$i])) { $Hoechstlaenge[$Attribute[$i]] } else { $StandardHoechstlaenge }
-            if ($user.Neu[$i].Length -gt $limit) {
-                $tooLong.Add(('{0} hat {1} Zeichen, das Verzeichnis nimmt höchstens {2}' -f $Attribute[$i], $user.Neu[$i].Length, $limit))
+        $tooLong = $null
+        for ($i = 0; $i -lt $listed.Count; $i++) {
+            if ($neu[$i].Length -gt $limits[$i]) {
+                if ($null -eq $tooLong) { $tooLong = [System.Collections.Generic.List[string]]::new() }
+                $tooLong.Add(('{0} hat {1} Zeichen, das Verzeichnis nimmt höchstens {2}' -f $listed[$i], $neu[$i].Length, $limits[$i]))
             }
         }
-        if ($tooLong.Count -gt 0) {
+        if ($null -ne $tooLong) {
             $user.Fehler = $tooLong -join '; '
             continue
         }
         # Exactly: case and blanks count.
-        for ($i = 0; $i -lt $Attribute.Count; $i++) {
-            if (-not $ordinal.Equals($user.Bisher[$i], $user.Neu[$i])) {
+        $bisher = $user.Bisher
+        for ($i = 0; $i -lt $listed.Count; $i++) {
+            if (-not $ordinal.Equals($bisher[$i], $neu[$i])) {
                 if ($null -eq $user.Aenderungen) { $user.Aenderungen = [System.Collections.Generic.List[object]]::new() }
-                $user.Aenderungen.Add(@{ Name = $Attribute[$i]; Alt = $user.Bisher[$i]; Neu = $user.Neu[$i] })
+                $user.Aenderungen.Add(@{ Name = $listed[$i]; Alt = $bisher[$i]; Neu = $neu[$i] })
             }
         }
     }
@@ -522,14 +528,15 @@ function Invoke-Update {
             Write-Progress -Activity 'Benutzer ändern' -Status "$done von $($users.Count)" -PercentComplete ([int](100 * $done / $users.Count))
         }
         $done++
+        # Most users of a run differ in nothing.
+        if ($null -eq $user.Fehler -and $null -eq $user.Aenderungen) {
+            $unchanged++
+            continue
+        }
         $where = "Zeile $($user.Zeile) ($($user.Dn))"
         try {
             if ($null -ne $user.Fehler) { throw $user.Fehler }
             $changes = $user.Aenderungen
-            if ($null -eq $changes) {
-                $unchanged++
-                continue
-            }
             $refusal = Get-WriteRefusal $user $changes
             if ($null -ne $refusal) { throw $refusal }
             if ($null -eq $list -and $null -eq $listFailure) {
