@@ -6,21 +6,21 @@
 #include <utility>
 
 #include "script_columns.h"
-#include "script_users.h"
 #include "velmora/core/user_identity.h"
 
 namespace velmora {
 
-RepeatedUsers::RepeatedUsers(const UserTable& table, ScriptStyle style)
+RepeatedUsers::RepeatedUsers(const UserTable& table)
 {
     // Only a hash per row is kept, so that a large list costs little memory;
     // rows of equal hash are compared by their keys.
     const auto identity = [&](int row) { return UserIdentity(table.Cell(kDistinguishedName, row), table.Encoding()); };
     std::vector<std::pair<std::size_t, int>> hashes;
     hashes.reserve(static_cast<std::size_t>(table.RowCount()));
+    // A row with a name is never a blank one, which a style leaves out: the
+    // name alone decides, without cutting the row's other cells.
     for (int row = 1; row < table.RowCount(); ++row) {
-        const UserTable::RowCells cells = table.Row(row);
-        if (LeftOut(cells, style) || cells[kDistinguishedName].empty()) continue;
+        if (table.Cell(kDistinguishedName, row).empty()) continue;
         hashes.emplace_back(std::hash<std::string>{}(identity(row)), row);
     }
     std::sort(hashes.begin(), hashes.end());

@@ -4,17 +4,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "velmora/core/update_script_writer.h"
 #include "velmora/core/user_table.h"
 
 namespace velmora {
 
 // The users a list names on more than one line, under whatever spelling of
-// their distinguished name (UserIdentity): among the rows the script of a
-// style holds, those with a name.
+// their distinguished name (UserIdentity), among the rows with a name.
 class RepeatedUsers {
 public:
-    RepeatedUsers(const UserTable& table, ScriptStyle style);
+    explicit RepeatedUsers(const UserTable& table);
 
     // Every list line of the user on `row`, in list order; null when the
     // list names that user once.

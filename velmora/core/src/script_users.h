@@ -29,7 +29,7 @@ template <class Write>
 ScriptSummary WriteUsers(const UserTable& table, ScriptStyle style, Write&& write)
 {
     ScriptSummary summary;
-    const RepeatedUsers repeated(table, style);
+    const RepeatedUsers repeated(table);
     for (int row = 1; row < table.RowCount(); ++row) {
         const UserTable::RowCells cells = table.Row(row);
         const int line = ListLine(row);
