@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "test_support/small_volume.h"
 #include "wine_host.h"
 
@@ -13,13 +11,7 @@ SmallVolume::SmallVolume(std::string folder, std::size_t bytes) : folder_(std::m
 
 SmallVolume::~SmallVolume()
 {
-    if (!mounted_) return;
-    try {
-        if (const int status = RunOnHost("/usr/bin/umount -l " + ShellWord(HostPath(folder_))); status != 0)
-            ADD_FAILURE() << "umount failed with " << status << " on " << folder_;
-    } catch (const std::exception& error) {
-        ADD_FAILURE() << error.what();
-    }
+    if (mounted_) UndoOnHost("/usr/bin/umount -l " + ShellWord(HostPath(folder_)));
 }
 
 }  // namespace test_support

@@ -1,5 +1,6 @@
 #include "wine_host.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <filesystem>
@@ -72,6 +73,16 @@ int RunOnHost(const std::string& command)
     if (!WaitFor([&] { return std::filesystem::exists(statusFile); }))
         throw std::runtime_error("the host command did not end within 30 s: " + command);
     return std::stoi(ReadBytes(run.Path("status")));
+}
+
+void UndoOnHost(const std::string& command) noexcept
+{
+    try {
+        if (const int status = RunOnHost(command); status != 0)
+            ADD_FAILURE() << "the host command failed with " << status << ": " << command;
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
+    }
 }
 
 }  // namespace test_support

@@ -18,4 +18,8 @@ std::string ShellWord(const std::string& text);
 // every folder a test works in. Throws when it does not end within 30 s.
 int RunOnHost(const std::string& command);
 
+// RunOnHost for a destructor that undoes what a test set up: a command that
+// fails or does not end fails the running test instead of throwing.
+void UndoOnHost(const std::string& command) noexcept;
+
 }  // namespace test_support

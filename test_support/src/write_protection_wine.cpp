@@ -1,8 +1,6 @@
 // Under Wine, as on Linux, root ignores the read-only attribute; the
 // immutable attribute, set by the host's chattr, makes even root's writes
 // fail with "access denied".
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 
@@ -16,27 +14,22 @@ namespace {
 // Nothing is written into the folder under test, neither to set the
 // attribute nor to learn that it is set: a probe file made there could
 // itself become undeletable.
-int Chattr(const std::string& path, const char* change)
+std::string ChattrCommand(const std::string& path, const char* change)
 {
-    return RunOnHost(std::string("/usr/bin/chattr ") + change + " " + ShellWord(HostPath(path)));
+    return std::string("/usr/bin/chattr ") + change + " " + ShellWord(HostPath(path));
 }
 
 }  // namespace
 
 WriteProtection::WriteProtection(std::string path) : path_(std::move(path)), immutable_(true)
 {
-    if (const int status = Chattr(path_, "+i"); status != 0)
+    if (const int status = RunOnHost(ChattrCommand(path_, "+i")); status != 0)
         throw std::runtime_error("chattr +i failed with " + std::to_string(status) + " on " + path_);
 }
 
 WriteProtection::~WriteProtection()
 {
-    try {
-        if (const int status = Chattr(path_, "-i"); status != 0)
-            ADD_FAILURE() << "chattr -i failed with " << status << " on " << path_;
-    } catch (const std::exception& error) {
-        ADD_FAILURE() << error.what();
-    }
+    UndoOnHost(ChattrCommand(path_, "-i"));
 }
 
 }  // namespace test_support
