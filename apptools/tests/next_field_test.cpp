@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,6 +35,14 @@ TEST_P(NextFieldCases, CutsTheSameOverAView)
     const std::string text = GetParam().lineBefore;
     std::string_view rest = text;
     EXPECT_EQ(apptools::NextField(rest, ';'), GetParam().field);
+    EXPECT_EQ(rest, GetParam().lineAfter);
+}
+
+TEST_P(NextFieldCases, SkippingAFieldLeavesWhatCuttingItLeaves)
+{
+    const std::string text = GetParam().lineBefore;
+    std::string_view rest = text;
+    apptools::SkipFields(rest, ';', 1);
     EXPECT_EQ(rest, GetParam().lineAfter);
 }
 
@@ -73,6 +82,17 @@ TEST(NextField, WalksAcrossALine)
     apptools::NextField(line, ';', field);
     EXPECT_EQ(field, "");
     EXPECT_EQ(line, "");
+}
+
+TEST(SkipFields, SkipsQuotedAndUnquotedFieldsAndStopsAtTheLineEnd)
+{
+    const std::string line = "\"a;b\";c;;\"d\";e";
+    for (const auto& [count, left] : std::vector<std::pair<int, std::string>>{
+             {0, line}, {1, "c;;\"d\";e"}, {3, "\"d\";e"}, {4, "e"}, {5, ""}, {9, ""}}) {
+        std::string_view rest = line;
+        apptools::SkipFields(rest, ';', count);
+        EXPECT_EQ(rest, left) << count << " fields";
+    }
 }
 
 TEST(NextField, UnquotedFieldsEndAtTheGivenSeparatorQuotedOnesAlwaysAtQuoteSemicolon)

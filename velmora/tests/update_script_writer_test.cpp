@@ -326,6 +326,21 @@ TEST_F(UpdateScriptWriter, TheUnattendedScriptsReportARepeatedUserOnEachOfItsLin
     EXPECT_EQ(summary.repeatedUsers.size(), 2u);
 }
 
+TEST_F(UpdateScriptWriter, TellsApartUsersWhoseNamesDifferOnlyBeyondAscii)
+{
+    UseUtf8Cells();
+    table_.SetRowCount(6);
+    SetRow(1, {"I", "", "", "", "", "", "", "", "CN=\u0418\u0432\u0430\u043d,OU=\u0411"});  // Иван
+    SetRow(2, {"P", "", "", "", "", "", "", "", "CN=\u041f\u0451\u0442\u0440,OU=\u0411"});  // Пётр
+    SetRow(3, {"I", "", "", "", "", "", "", "", "CN=\u0418\u0412\u0410\u041d,OU=\u0431"});  // ИВАН, б
+    SetRow(4, {"A", "", "", "", "", "", "", "", "CN=\u0410\u043d\u043d\u0430,OU=\u0411"});  // Анна
+    SetRow(5, {"P", "", "", "", "", "", "", "", "CN=\u041f\u0435\u0442\u0440,OU=\u0411"});  // Петр
+    const velmora::ScriptSummary summary = velmora::WriteUpdateScript(table_, path_);
+    ASSERT_EQ(summary.repeatedUsers.size(), 1u);
+    EXPECT_EQ(summary.repeatedUsers.at(0).line, 4);
+    EXPECT_EQ(summary.repeatedUsers.at(0).firstLine, 2);
+}
+
 TEST_F(UpdateScriptWriter, OnlyTheWindowsScriptTakesABlankRowForAUser)
 {
     // The fresh table: a header row and one empty row.

@@ -31,9 +31,12 @@ TEST_P(UserIdentity, GivesOneKeyForEverySpellingOfOneName)
     const Spellings& spellings = GetParam();
     const std::string first = velmora::UserIdentity(spellings.first, spellings.firstEncoding);
     const std::string second = velmora::UserIdentity(spellings.second, spellings.secondEncoding);
-    if (spellings.sameUser)
+    if (spellings.sameUser) {
         EXPECT_EQ(first, second);
-    else
+        // A repeat is looked for among the names of one hash only.
+        EXPECT_EQ(velmora::UserIdentityHash(spellings.first, spellings.firstEncoding),
+                  velmora::UserIdentityHash(spellings.second, spellings.secondEncoding));
+    } else
         EXPECT_NE(first, second);
 }
 
@@ -61,6 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         Spellings{"AnEscapedCommaIsNoSeparator", "CN=a\\,OU=b,OU=c", kUtf8, "CN=a,OU=b,OU=c", kUtf8, false},
         Spellings{"AnEscapedPlusIsNoSeparator", "CN=a\\+SN=b", kUtf8, "CN=a+SN=b", kUtf8, false},
         Spellings{"AnUmlautIsNoPlainLetter", "CN=M\xc3\xbcller", kUtf8, "CN=Muller", kUtf8, false},
+        Spellings{"TheNeighboursOfTheCapitalsAreNoLetters", "CN=@[@[@[@[@[@[,OU=B", kUtf8, "CN=`{`{`{`{`{`{,OU=B",
+                  kUtf8, false},
+        Spellings{"ALongNameInEitherCase", "CN=ABCDEFGHIJKLMNOPQRSTUVWXYZ,OU=Benutzer", kAnsi,
+                  "cn=abcdefghijklmnopqrstuvwxyz,ou=benutzer", kAnsi, true},
         Spellings{"AnotherUnit", "CN=Vera Var,OU=Einkauf", kUtf8, "CN=Vera Var,OU=Verkauf", kUtf8, false}),
     [](const auto& test) { return std::string(test.param.name); });
 

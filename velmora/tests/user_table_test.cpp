@@ -132,4 +132,19 @@ TEST(UserTable, RowsTakenFromLinesAreCutWhenReadAndCanBeRewritten)
     EXPECT_EQ(table.Cell(0, 1), "");
 }
 
+TEST(UserTable, ACellReadAloneIsTheCellOfItsRow)
+{
+    velmora::UserTable table;
+    table.TakeLines({"\"a;b\";\"c\" ; d ;;e\";f;g;h;i;j;k\r\n"
+                     "kurz;zeile\r\n"
+                     "\"offen;bis;zum;ende\r\n"
+                     "1;2;3;4;5;6;7;8;\"CN=a\";zuviel;mehr\r\n",
+                     rtl::TextEncoding::kUtf8});
+    for (int row = 0; row < table.RowCount(); ++row)
+        for (int column = 0; column < velmora::kUserTableColumns; ++column)
+            EXPECT_EQ(table.Cell(column, row), table.Row(row)[static_cast<std::size_t>(column)])
+                << "row " << row << ", column " << column;
+    EXPECT_EQ(table.Cell(8, 3), "CN=a");
+}
+
 }  // namespace

@@ -19,4 +19,7 @@ void NextField(std::string& line, char separator, std::string& field);
 // the text of `rest` and leaves `rest` viewing what follows it.
 std::string_view NextField(std::string_view& rest, char separator);
 
+// Leaves `rest` viewing what follows its next `count` fields, cut as above.
+void SkipFields(std::string_view& rest, char separator, int count);
+
 }  // namespace apptools

@@ -46,7 +46,12 @@ std::size_t UserTable::RowIndex(int row) const
 std::string_view UserTable::Cell(int column, int row) const
 {
     CheckColumn(column);
-    return Row(row)[static_cast<std::size_t>(column)];
+    const Entry& entry = rows_[RowIndex(row)];
+    if (entry.packed) return RowStore::Unpack(entry.packed)[static_cast<std::size_t>(column)];
+    // Only the one field is trimmed: a list's names are read cell by cell.
+    std::string_view rest = entry.line;
+    apptools::SkipFields(rest, ';', column);
+    return apptools::NextField(rest, ';');
 }
 
 UserTable::RowCells UserTable::Row(int row) const

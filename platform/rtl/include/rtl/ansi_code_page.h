@@ -43,6 +43,11 @@ private:
 // `text`, in the code page above, as UTF-8.
 std::string AnsiToUtf8(std::string_view text);
 
+// Whether every ASCII byte of text in the code page above is that ASCII
+// character, as in the code pages of one byte a character and in UTF-8; in
+// the East Asian ones of two bytes, a second byte can be in ASCII's range.
+bool AnsiKeepsAscii();
+
 namespace detail {
 // Asks the platform; a size of 0 when the code page lacks the character.
 AnsiEncoder::Bytes EncodeInAnsiCodePage(char32_t codePoint);

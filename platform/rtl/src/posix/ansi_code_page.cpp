@@ -43,11 +43,22 @@ std::string AnsiToUtf8(std::string_view text)
 {
     std::string utf8;
     utf8.reserve(text.size() + text.size() / 8);
-    for (const char byte : text) {
-        const auto value = static_cast<unsigned char>(byte);
-        unicode::AppendUtf8(utf8, value >= 0x80 && value < 0xA0 ? detail::kHighControls[value - 0x80] : value);
+    while (!text.empty()) {
+        // Most text is ASCII, the same bytes in UTF-8.
+        const std::size_t ascii = unicode::AsciiPrefix(text);
+        utf8.append(text.substr(0, ascii));
+        text.remove_prefix(ascii);
+        if (text.empty()) break;
+        const auto value = static_cast<unsigned char>(text.front());
+        unicode::AppendUtf8(utf8, value < 0xA0 ? detail::kHighControls[value - 0x80] : value);
+        text.remove_prefix(1);
     }
     return utf8;
+}
+
+bool AnsiKeepsAscii()
+{
+    return true;  // Windows-1252
 }
 
 }  // namespace rtl

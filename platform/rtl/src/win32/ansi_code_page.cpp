@@ -35,4 +35,10 @@ std::string AnsiToUtf8(std::string_view text)
     return WideToUtf8(AnsiToWide(text));
 }
 
+bool AnsiKeepsAscii()
+{
+    CPINFO info;
+    return GetACP() == CP_UTF8 || (GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1);
+}
+
 }  // namespace rtl

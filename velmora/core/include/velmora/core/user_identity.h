@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@ namespace velmora {
 // whether written "\," or as its hex escape "\2C" (hex escapes are UTF-8,
 // as in the directory). `dn` is in `encoding`, as the user table holds it.
 std::string UserIdentity(std::string_view dn, rtl::TextEncoding encoding);
+
+// A hash of the name that is equal for names of equal UserIdentity, and for
+// most names cheaper than the key itself: many more names share it than a
+// key, so names of equal hash are compared by their keys.
+std::size_t UserIdentityHash(std::string_view dn, rtl::TextEncoding encoding);
 
 // What a report says of a line whose user the list names on `otherLines`
 // too: "derselbe Benutzer wie Zeile 5", "… wie Zeile 5, 9 und 12".
