@@ -172,7 +172,8 @@ TEST_F(CurrentCellTest, HomeAndEndGoAlongTheRowAndWithCtrlToTheCorners)
     RECT client{};
     GetClientRect(grid.Handle(), &client);
     for (const Step& step : steps) {
-        win32_testing::PressKey(step.key, step.ctrl ? std::initializer_list<UINT>{VK_CONTROL} : std::initializer_list<UINT>{});
+        win32_testing::PressKey(view.window, step.key,
+                                step.ctrl ? std::initializer_list<UINT>{VK_CONTROL} : std::initializer_list<UINT>{});
         ASSERT_EQ(grid.CurrentCell(), step.expected) << (step.ctrl ? "Ctrl+" : "") << (step.key == VK_END ? "End" : "Home");
         // On screen, below the header.
         const RECT cell = view.CellRect(step.expected.row - 1, step.expected.column);
@@ -227,7 +228,7 @@ TEST_F(CurrentCellTest, CellsCannotBeEdited)
 TEST_F(CurrentCellTest, AShorterTableKeepsTheCurrentCellInside)
 {
     view.Click(0, 4);
-    win32_testing::PressKey(VK_END, {VK_CONTROL});  // the last row, in the last column
+    win32_testing::PressKey(view.window, VK_END, {VK_CONTROL});  // the last row, in the last column
     for (int i = 0; i < 4; ++i) view.Press(VK_LEFT);
     source.rows = 3;
     grid.SourceChanged();

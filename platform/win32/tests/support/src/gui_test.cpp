@@ -40,17 +40,43 @@ INPUT KeyInput(UINT key, DWORD flags)
     input.ki.dwFlags = flags | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
     return input;
 }
+
+struct KeyWatch {
+    UINT key;
+    bool released = false;
+};
+
+LRESULT CALLBACK NoteKeyRelease(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR watch)
+{
+    auto& watched = *reinterpret_cast<KeyWatch*>(watch);
+    if ((message == WM_KEYUP || message == WM_SYSKEYUP) && wParam == watched.key) watched.released = true;
+    return DefSubclassProc(window, message, wParam, lParam);
+}
 }  // namespace
 
-void PressKey(UINT key, std::initializer_list<UINT> held)
+void PressKey(HWND target, UINT key, std::initializer_list<UINT> held)
 {
+    // Input goes to the focus of the foreground window, which the X server
+    // may have moved since the window was shown.
+    SetForegroundWindow(GetAncestor(target, GA_ROOT));
+    SetFocus(target);
     std::vector<INPUT> inputs;
     for (const UINT modifier : held) inputs.push_back(KeyInput(modifier, 0));
     inputs.push_back(KeyInput(key, 0));
     inputs.push_back(KeyInput(key, KEYEVENTF_KEYUP));
     for (const UINT modifier : held) inputs.push_back(KeyInput(modifier, KEYEVENTF_KEYUP));
-    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
-    PumpMessages();
+    KeyWatch watch{key};
+    constexpr UINT_PTR kWatchId = 0x4b455953;  // "KEYS"
+    SetWindowSubclass(target, NoteKeyRelease, kWatchId, reinterpret_cast<DWORD_PTR>(&watch));
+    EXPECT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+    // The input reaches this thread's queue through the system, not at once.
+    for (int waited = 0; !watch.released && waited < 5000; waited += 10) {
+        PumpMessages();
+        if (!watch.released) Sleep(10);
+    }
+    PumpMessages();  // what the modifiers' release brought
+    RemoveWindowSubclass(target, NoteKeyRelease, kWatchId);
+    EXPECT_TRUE(watch.released) << "key " << key << " never reached the window";
 }
 
 namespace {

@@ -39,10 +39,11 @@ bool PumpMessages();
 // Presses a button the way the user does, through BM_CLICK.
 void Click(const win32::Control& button);
 
-// Presses `key` on the keyboard while the keys `held` (Ctrl, Shift) are
-// down, through the system's input, so the window with the focus gets it as
-// from the user; then handles the messages it brought.
-void PressKey(UINT key, std::initializer_list<UINT> held = {});
+// Gives `target` the focus in the foreground window and presses `key` on
+// the keyboard while the keys `held` (Ctrl, Shift) are down, through the
+// system's input, so that `target` gets it as from the user; returns once
+// the key's release reached `target` (a failure after five seconds without).
+void PressKey(HWND target, UINT key, std::initializer_list<UINT> held = {});
 
 // Sends `form` WM_DPICHANGED for `dpi` with the window rectangle Windows
 // would suggest (its size scaled from the current DPI). Returns how many
