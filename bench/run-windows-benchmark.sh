@@ -23,7 +23,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 build=build/windows-bench
 
-cmake --preset windows -B "$build" -DSTANDORT_BUILD_BENCHMARKS=ON -DSTANDORT_BUILD_TESTS=OFF
+# With the tests' framework: the script benchmarks run scripts through the
+# tests' directory support, which reports to it. Only the benchmark is built.
+cmake --preset windows -B "$build" -DSTANDORT_BUILD_BENCHMARKS=ON -DSTANDORT_BUILD_TESTS=ON
 # The PowerShell benchmark runs the VBScript through the script benchmark.
 windows_program=velmora_${benchmark/powershell/script}_bench
 cmake --build "$build" -j 2 --target "$windows_program"
