@@ -189,7 +189,8 @@ std::size_t UserIdentityHash(std::string_view dn, rtl::TextEncoding encoding)
     static constexpr auto kKept = [] {
         std::array<char, 256> kept{};
         for (char c = '0'; c <= '9'; ++c) kept[static_cast<unsigned char>(c)] = c;
-        for (char c = 'a'; c <= 'z'; ++c) kept[static_cast<unsigned char>(c)] = kept[static_cast<unsigned char>(c - 'a' + 'A')] = c;
+        for (char c = 'a'; c <= 'z'; ++c)
+            kept[static_cast<unsigned char>(c)] = kept[static_cast<unsigned char>(c - 'a' + 'A')] = c;
         return kept;
     }();
     const auto hash = [](std::string_view text) {
