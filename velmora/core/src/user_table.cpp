@@ -48,7 +48,8 @@ std::string_view UserTable::Cell(int column, int row) const
     CheckColumn(column);
     const Entry& entry = rows_[RowIndex(row)];
     if (entry.packed) return RowStore::Unpack(entry.packed)[static_cast<std::size_t>(column)];
-    // Only the one field is trimmed: a list's names are read cell by cell.
+    // The fields before it are skipped, not cut: every row's name is read
+    // alone before a script is written.
     std::string_view rest = entry.line;
     apptools::SkipFields(rest, ';', column);
     return apptools::NextField(rest, ';');
