@@ -36,11 +36,14 @@ elif [ "$benchmark" = powershell ]; then
     cmake --preset linux
     cmake --build --preset linux -j 2 --target velmora_powershell_bench
     pwsh=/opt/standort/powershell/pwsh
-    bash test_support/directory/directory-server.sh "$build/directory-server" -- \
+    # The VBScript beside it reaches the server through Wine's LDAP library,
+    # which binds only with a simple bind; PowerShell binds by Kerberos all
+    # the same.
+    bash test_support/directory/directory-server.sh --simple-binds "$build/directory-server" -- \
         build/linux/bench/powershell/velmora_powershell_bench "$pwsh" "$@" -- \
         cmake/wine-run "$build/wine-prefix" "$build/directory/velmora_script_bench.exe"
 else
-    # Beside the bridge it runs scripts through.
-    bash test_support/directory/directory-server.sh "$build/directory-server" -- \
+    # Beside the bridge it runs scripts through, which binds with a simple bind.
+    bash test_support/directory/directory-server.sh --simple-binds "$build/directory-server" -- \
         cmake/wine-run "$build/wine-prefix" "$build/directory/velmora_script_bench.exe" "$@"
 fi

@@ -28,7 +28,9 @@ if [ "$program" = verzeichnis ]; then
     wine_run=(cmake/wine-run build/windows/wine-prefix)
     "${wine_run[@]}" build/windows/velmora/cli/velmora-cli.exe examples/benutzer.csv "$out/velmora.vbs"
     # Redirected, a Windows program writes in the console's code page (437).
-    bash test_support/directory/directory-server.sh build/windows/directory-server -- \
+    # The bridge reaches the server through Wine's LDAP library, which binds
+    # only with a simple bind.
+    bash test_support/directory/directory-server.sh --simple-binds build/windows/directory-server -- \
         "${wine_run[@]}" build/windows/directory/directory_demo.exe examples/benutzer.csv "$out/velmora.vbs" |
         iconv -f CP437 -t UTF-8 | tr -d '\r'
     exit

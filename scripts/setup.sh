@@ -18,8 +18,11 @@ packages=(
     # the LDAP tools that read the server back
     samba samba-ad-provision samba-dsdb-modules samba-vfs-modules ldap-utils
     # PowerShell (below) and its LDAP client, which is OpenLDAP's library on
-    # Linux; the PowerShell tests' own LDAP client builds on it too
-    libicu72 libldap-2.5-0 libldap-dev
+    # Linux; the PowerShell tests' own LDAP client builds on it too. Outside
+    # Windows the script binds by Kerberos: SASL's GSSAPI module, and kinit
+    libicu72 libldap-2.5-0 libldap-dev libsasl2-dev libsasl2-modules-gssapi-mit krb5-user
+    # the directory server's network namespace, and a capture of what crosses it
+    iproute2 tcpdump
 )
 
 # Samba's packages would start and enable system-wide services; only the

@@ -5,8 +5,8 @@
 // own as the administrator, writes a user list that matches the directory
 // and one in which every hundredth user has another title, and runs the
 // PowerShell script of each (velmora-cli --powershell) with PowerShell 7,
-// as an administrator calls it: -Server 127.0.0.1 -Credential of the
-// service account. Beside it, up to kVbScriptUsers users, the
+// as an administrator on Linux calls it: -Server with the service account's
+// Kerberos ticket. Beside it, up to kVbScriptUsers users, the
 // --nur-aenderungen VBScript of the same lists under Wine's cscript:
 // RUN_VBSCRIPT with --run and the script's Windows path appended is
 // velmora_script_bench under Wine, which runs it through the bridge once.
@@ -37,7 +37,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using powershell_testing::Account;
 using powershell_testing::LdapClient;
 
 constexpr int kRuns = 3;
@@ -78,13 +77,14 @@ class Directory {
 public:
     Directory()
         : base_(Setting("STANDORT_VERZEICHNIS_BASIS")),
-          serviceAccount_{Setting("STANDORT_VERZEICHNIS_DIENST"), Setting("STANDORT_VERZEICHNIS_DIENST_KENNWORT")},
-          administrator_(static_cast<unsigned>(std::stoul(Setting("STANDORT_VERZEICHNIS_PORT"))),
-                         Setting("STANDORT_VERZEICHNIS_ADMIN"), Setting("STANDORT_VERZEICHNIS_ADMIN_KENNWORT"))
+          server_(Setting("STANDORT_VERZEICHNIS_SERVER")),
+          serviceTickets_(Setting("STANDORT_VERZEICHNIS_DIENST_TICKETS")),
+          administrator_(server_, static_cast<unsigned>(std::stoul(Setting("STANDORT_VERZEICHNIS_PORT"))))
     {
     }
 
-    const Account& ServiceAccount() const { return serviceAccount_; }
+    const std::string& Server() const { return server_; }
+    const std::string& ServiceTickets() const { return serviceTickets_; }
     const LdapClient& Administrator() const { return administrator_; }
 
     // Each count's users live under a unit of their own.
@@ -96,7 +96,8 @@ public:
 
 private:
     std::string base_;
-    Account serviceAccount_;
+    std::string server_;
+    std::string serviceTickets_;
     LdapClient administrator_;
 };
 
@@ -222,7 +223,8 @@ private:
     {
         const Clock::time_point start = Clock::now();
         const powershell_testing::ProcessRun run =
-            powershell_testing::RunPowerShellScript(pwsh_, script, "127.0.0.1", directory_.ServiceAccount());
+            powershell_testing::RunPowerShellScript(pwsh_, script, directory_.ServiceTickets(),
+                                                    {"-Server", directory_.Server()});
         const double seconds = Seconds(start);
         if (run.exitCode != 0)
             throw std::runtime_error("the PowerShell script ended with " + std::to_string(run.exitCode) + ": " +

@@ -1,9 +1,11 @@
 #include "ldap_client.h"
 
 #include <ldap.h>
+#include <sasl/sasl.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <deque>
 #include <memory>
 
@@ -57,6 +59,17 @@ private:
     std::vector<LDAPMod*> list_;
 };
 
+// GSSAPI asks for nothing but an authorization name, and none is wanted:
+// every question takes its default.
+int AnswerWithDefaults(LDAP*, unsigned, void*, void* questions)
+{
+    for (auto* question = static_cast<sasl_interact_t*>(questions); question->id != SASL_CB_LIST_END; ++question) {
+        question->result = question->defresult ? question->defresult : "";
+        question->len = static_cast<unsigned>(std::strlen(static_cast<const char*>(question->result)));
+    }
+    return LDAP_SUCCESS;
+}
+
 }  // namespace
 
 LdapError::LdapError(int code, const std::string& text)
@@ -64,18 +77,20 @@ LdapError::LdapError(int code, const std::string& text)
 {
 }
 
-LdapClient::LdapClient(unsigned port, const std::string& account, const std::string& password)
+LdapClient::LdapClient(const std::string& server, unsigned port)
 {
-    const std::string uri = "ldap://127.0.0.1:" + std::to_string(port);
+    const std::string uri = "ldap://" + server + ":" + std::to_string(port);
     if (const int code = ldap_initialize(&ldap_, uri.c_str()); code != LDAP_SUCCESS)
         throw LdapError(code, ldap_err2string(code));
     int version = LDAP_VERSION3;
     ldap_set_option(ldap_, LDAP_OPT_PROTOCOL_VERSION, &version);
-    berval credentials{static_cast<ber_len_t>(password.size()), const_cast<char*>(password.data())};
-    if (const int code = ldap_sasl_bind_s(ldap_, account.c_str(), LDAP_SASL_SIMPLE, &credentials, nullptr, nullptr,
-                                          nullptr);
+    if (const int code = ldap_sasl_interactive_bind_s(ldap_, nullptr, "GSSAPI", nullptr, nullptr, LDAP_SASL_QUIET,
+                                                      AnswerWithDefaults, nullptr);
         code != LDAP_SUCCESS) {
-        const LdapError error(code, ldap_err2string(code));
+        char* text = nullptr;
+        ldap_get_option(ldap_, LDAP_OPT_DIAGNOSTIC_MESSAGE, &text);
+        const LdapError error(code, std::string(ldap_err2string(code)) + (text && *text ? std::string(": ") + text : ""));
+        ldap_memfree(text);
         ldap_unbind_ext_s(ldap_, nullptr, nullptr);
         throw error;
     }

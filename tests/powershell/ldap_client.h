@@ -1,7 +1,8 @@
 #pragma once
 // The tests' own LDAP client (OpenLDAP's), to set up users before a script
-// runs and read back what it did. It only ever speaks to the loopback
-// address. Texts are UTF-8, values exactly as the server holds them.
+// runs and read back what it did. It binds as the production scripts do, by
+// Kerberos (SASL GSSAPI) from the ticket cache that KRB5CCNAME names.
+// Texts are UTF-8, values exactly as the server holds them.
 
 #include <map>
 #include <optional>
@@ -35,8 +36,8 @@ struct Replacement {
 
 class LdapClient {
 public:
-    // Binds with a simple bind to 127.0.0.1:`port`; throws LdapError.
-    LdapClient(unsigned port, const std::string& account, const std::string& password);
+    // Binds to `server`:`port` with the ticket cache's account; throws LdapError.
+    LdapClient(const std::string& server, unsigned port);
     ~LdapClient();
     LdapClient(const LdapClient&) = delete;
     LdapClient& operator=(const LdapClient&) = delete;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -35,9 +36,15 @@ ProcessRun RunProcess(const std::vector<std::string>& argv, const std::vector<st
     const test_support::TempDir run;
     const std::string outputPath = run.Path("output.txt");
     const std::string errorPath = run.Path("error.txt");
-    std::vector<std::string> variables;
-    for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
-    variables.insert(variables.end(), environment.begin(), environment.end());
+    // A name given twice would leave the choice to the child's getenv.
+    const auto named = [](const std::string& variable, const std::string& other) {
+        return variable.compare(0, variable.find('=') + 1, other, 0, other.find('=') + 1) == 0;
+    };
+    std::vector<std::string> variables(environment);
+    for (char** variable = environ; *variable; ++variable)
+        if (std::none_of(environment.begin(), environment.end(),
+                         [&](const std::string& added) { return named(*variable, added); }))
+            variables.emplace_back(*variable);
     std::vector<std::string> arguments = argv;
 
     posix_spawn_file_actions_t actions;
@@ -60,19 +67,15 @@ ProcessRun RunProcess(const std::vector<std::string>& argv, const std::vector<st
     return result;
 }
 
-ProcessRun RunPowerShellScript(const std::string& pwsh, const std::string& script, const std::string& server,
-                               const Account& account, const std::vector<std::string>& arguments)
+ProcessRun RunPowerShellScript(const std::string& pwsh, const std::string& script, const std::string& tickets,
+                               const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
 {
-    std::string command = "$global:LASTEXITCODE = " + std::to_string(kNoExitCode) +
-                          "; $password = ConvertTo-SecureString $env:VELMORA_TEST_KENNWORT -AsPlainText -Force"
-                          "; $credential = New-Object System.Management.Automation.PSCredential("
-                          "$env:VELMORA_TEST_KONTO, $password)"
-                          "; & $env:VELMORA_TEST_SKRIPT -Server $env:VELMORA_TEST_SERVER -Credential $credential";
+    std::string command = "$global:LASTEXITCODE = " + std::to_string(kNoExitCode) + "; & $env:VELMORA_TEST_SKRIPT";
     for (const std::string& argument : arguments) command += " " + argument;
     command += "; exit $LASTEXITCODE";
-    return RunProcess({pwsh, "-NoProfile", "-NonInteractive", "-Command", command},
-                      {"VELMORA_TEST_KENNWORT=" + account.password, "VELMORA_TEST_KONTO=" + account.name,
-                       "VELMORA_TEST_SKRIPT=" + script, "VELMORA_TEST_SERVER=" + server});
+    std::vector<std::string> variables = {"KRB5CCNAME=" + tickets, "VELMORA_TEST_SKRIPT=" + script};
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    return RunProcess({pwsh, "-NoProfile", "-NonInteractive", "-Command", command}, variables);
 }
 
 }  // namespace powershell_testing

@@ -1,6 +1,7 @@
 // The PowerShell script as velmora-cli writes it, run as written by
-// PowerShell 7 against the tests' directory server: only -Server and
-// -Credential are given, nothing is put before it.
+// PowerShell 7 against the tests' directory server, which takes nothing
+// weaker than Kerberos: the script binds from the service account's ticket
+// (kinit), given only -Server, nothing is put before it.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "powershell_process.h"
@@ -129,11 +131,17 @@ protected:
         for (const std::string& line : lines) list += line + "\r\n";
         return list;
     }
-    ProcessRun Run(const std::vector<std::string>& arguments = {})
+    // Runs `script` as an administrator on Linux does: with the service
+    // account's ticket and -Server, then `arguments`.
+    ProcessRun RunScript(const std::string& script, const std::vector<std::string>& arguments = {},
+                         const std::vector<std::string>& environment = {})
     {
-        return powershell_testing::RunPowerShellScript(PWSH_PATH, script_, directory_->Server(),
-                                                       directory_->ServiceAccount(), arguments);
+        std::vector<std::string> all = {"-Server", directory_->Server()};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return powershell_testing::RunPowerShellScript(PWSH_PATH, script, directory_->ServiceTickets(), all,
+                                                       environment);
     }
+    ProcessRun Run(const std::vector<std::string>& arguments = {}) { return RunScript(script_, arguments); }
 
     test_support::TempDir dir_;
     std::string list_ = dir_.Path("benutzer.csv");
@@ -225,14 +233,54 @@ TEST_F(PowerShellRun, ARunThatCannotStartIsExit2AndChangesNothing)
     const std::string dn = directory_->Dn("Vera Var");
     directory_->AddUser(dn, {{"sn", "alt"}});
     Convert(Utf8List({ListLine({"neu", "", "", "", "", "", ""}, dn)}));
+    const std::vector<std::string> server = {"-Server", directory_->Server()};
 
-    const powershell_testing::Account wrongPassword{directory_->ServiceAccount().name, "falsch"};
-    const ProcessRun refused =
-        powershell_testing::RunPowerShellScript(PWSH_PATH, script_, directory_->Server(), wrongPassword);
-    EXPECT_EQ(refused.exitCode, 2) << refused.output << refused.error;
-    const ProcessRun noServer = powershell_testing::RunPowerShellScript(PWSH_PATH, script_, "127.0.0.1:1",
-                                                                       directory_->ServiceAccount());
-    EXPECT_EQ(noServer.exitCode, 2) << noServer.output << noServer.error;
+    for (const auto& [what, run] :
+         {std::pair{"no ticket", powershell_testing::RunPowerShellScript(PWSH_PATH, script_,
+                                                                          "FILE:" + dir_.Path("keine-tickets"), server)},
+          std::pair{"no server at the port",
+                    powershell_testing::RunPowerShellScript(PWSH_PATH, script_, directory_->ServiceTickets(),
+                                                            {"-Server", "dc01.firma.de:1"})}}) {
+        EXPECT_EQ(run.exitCode, 2) << what << "\n" << run.output << run.error;
+        EXPECT_EQ(LastLine(run.output), "Nichts ge\u00e4ndert.") << what << "\n" << run.output;
+    }
+    EXPECT_EQ(directory_->ReadUser(dn), (UserValues{{"sn", "alt"}}));
+}
+
+// Outside Windows the LDAP client binds from a Kerberos ticket only and
+// finds no domain controller by itself: a password or a missing -Server is
+// refused before anything reaches a server, with what to do instead.
+TEST_F(PowerShellRun, OutsideWindowsACredentialOrAMissingServerIsRefusedBeforeAnyConnection)
+{
+    const std::string dn = directory_->Dn("Vera Var");
+    directory_->AddUser(dn, {{"sn", "alt"}});
+    Convert(Utf8List({ListLine({"neu", "", "", "", "", "", ""}, dn)}));
+    const std::string credential =
+        "(New-Object System.Management.Automation.PSCredential($env:VELMORA_TEST_KONTO, "
+        "(ConvertTo-SecureString $env:VELMORA_TEST_KENNWORT -AsPlainText -Force)))";
+    const std::vector<std::string> account = {"VELMORA_TEST_KONTO=" + directory_->ServiceAccount().name,
+                                              "VELMORA_TEST_KENNWORT=" + directory_->ServiceAccount().password};
+    const std::string refused = "Anmeldung am Verzeichnis nicht m\u00f6glich (";
+
+    const struct {
+        const char* what;
+        ProcessRun run;
+        const char* advice;
+    } cases[] = {
+        {"-Credential", RunScript(script_, {"-Credential", credential}, account), "kinit KONTO@DOM\u00c4NE"},
+        {"no -Server",
+         powershell_testing::RunPowerShellScript(PWSH_PATH, script_, directory_->ServiceTickets(), {}),
+         "-Server angeben"},
+    };
+    for (const auto& [what, run, advice] : cases) {
+        EXPECT_EQ(run.exitCode, 2) << what << "\n" << run.output << run.error;
+        const std::vector<std::string> lines = Lines(run.output);
+        ASSERT_EQ(lines.size(), 2u) << what << "\n" << run.output << run.error;
+        EXPECT_TRUE(lines[0].starts_with(refused)) << lines[0];
+        EXPECT_NE(lines[0].find(advice), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[0].find("LDAP"), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[1], "Nichts ge\u00e4ndert.");
+    }
     EXPECT_EQ(directory_->ReadUser(dn), (UserValues{{"sn", "alt"}}));
 }
 
@@ -390,8 +438,7 @@ TEST_F(PowerShellRun, ThePreviousValuesPutTheDirectoryBackExactly)
     const velmora::ConverterResult converted = velmora::RunConverter(
         rtl::CommandLine(std::vector<std::string>{"velmora-cli", "--powershell", previous, back}));
     ASSERT_EQ(converted.exitCode, 0) << converted.error;
-    const ProcessRun goingBack =
-        powershell_testing::RunPowerShellScript(PWSH_PATH, back, directory_->Server(), directory_->ServiceAccount());
+    const ProcessRun goingBack = RunScript(back);
 
     EXPECT_EQ(goingBack.exitCode, 0) << goingBack.output << goingBack.error;
     EXPECT_EQ(directory_->ReadUser(first), firstBefore);

@@ -72,11 +72,13 @@ std::string Only(const std::vector<powershell_testing::Attributes>& entries, con
 }  // namespace
 
 ScriptDirectory::ScriptDirectory()
-    : port_(static_cast<unsigned>(std::stoul(Setting("STANDORT_VERZEICHNIS_PORT")))),
+    : host_(Setting("STANDORT_VERZEICHNIS_SERVER")),
+      port_(static_cast<unsigned>(std::stoul(Setting("STANDORT_VERZEICHNIS_PORT")))),
       base_(Setting("STANDORT_VERZEICHNIS_BASIS")),
       administrator_{Setting("STANDORT_VERZEICHNIS_ADMIN"), Setting("STANDORT_VERZEICHNIS_ADMIN_KENNWORT")},
       serviceAccount_{Setting("STANDORT_VERZEICHNIS_DIENST"), Setting("STANDORT_VERZEICHNIS_DIENST_KENNWORT")},
-      client_(port_, administrator_.name, administrator_.password),
+      serviceTickets_(Setting("STANDORT_VERZEICHNIS_DIENST_TICKETS")),
+      client_(host_, port_),
       unit_(NewUnit(client_, base_))
 {
 }
@@ -85,7 +87,7 @@ ScriptDirectory::~ScriptDirectory() = default;
 
 std::string ScriptDirectory::Server() const
 {
-    return port_ == 389 ? "127.0.0.1" : "127.0.0.1:" + std::to_string(port_);
+    return port_ == 389 ? host_ : host_ + ":" + std::to_string(port_);
 }
 
 std::string ScriptDirectory::Dn(const std::string& name) const
@@ -120,9 +122,8 @@ void ScriptDirectory::DenyServiceAccount(const std::string& dn, const std::strin
                                                           "(lDAPDisplayName=" + attribute + ")", {"schemaIDGUID"}),
                                            "schemaidguid", attribute));
     const ProcessRun run =
-        RunProcess({"/usr/bin/samba-tool", "dsacl", "set", "-H", "ldap://" + Server(), "-U", administrator_.name,
-                    "--objectdn=" + dn, "--action=deny", "--sddl=(OD;;" + right + ";" + guid + ";;" + sid + ")"},
-                   {"PASSWD=" + administrator_.password});
+        RunProcess({"/usr/bin/samba-tool", "dsacl", "set", "-H", "ldap://" + Server(), "--use-kerberos=required",
+                    "--objectdn=" + dn, "--action=deny", "--sddl=(OD;;" + right + ";" + guid + ";;" + sid + ")"});
     if (run.exitCode != 0) throw std::runtime_error("samba-tool dsacl set failed: " + run.output + run.error);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The tests' directory server as a PowerShell test sees it: the settings the
 // server script (directory-server.sh) hands over in the environment, an
-// administrator's connection, and an organizational unit of the test's own
-// under OU=Benutzer, where the service account may change users.
+// administrator's connection (from the administrator's ticket, the
+// process's default), and an organizational unit of the test's own under
+// OU=Benutzer, where the service account may change users.
 
 #include <map>
 #include <string>
@@ -11,6 +12,11 @@
 #include "powershell_process.h"
 
 namespace powershell_testing {
+
+struct Account {
+    std::string name;
+    std::string password;
+};
 
 // The seven attributes a user list sets, in the order of its columns.
 inline constexpr const char* kListAttributes[7] = {"sn",     "givenname", "title", "department", "telephonenumber",
@@ -28,10 +34,13 @@ public:
     ScriptDirectory(const ScriptDirectory&) = delete;
     ScriptDirectory& operator=(const ScriptDirectory&) = delete;
 
-    // "127.0.0.1" with the port when it is not LDAP's own.
+    // The server's DNS name, with the port when it is not LDAP's own: what
+    // an administrator gives as -Server.
     std::string Server() const;
     const Account& Administrator() const { return administrator_; }
     const Account& ServiceAccount() const { return serviceAccount_; }
+    // A Kerberos ticket cache of the service account, as kinit leaves it.
+    const std::string& ServiceTickets() const { return serviceTickets_; }
     const LdapClient& Client() const { return client_; }
 
     // "CN=`name`," and this test's own unit.
@@ -47,10 +56,12 @@ public:
     void DenyServiceAccount(const std::string& dn, const std::string& attribute, const std::string& right) const;
 
 private:
+    std::string host_;
     unsigned port_;
     std::string base_;
     Account administrator_;
     Account serviceAccount_;
+    std::string serviceTickets_;
     LdapClient client_;
     std::string unit_;
 };

@@ -14,10 +14,12 @@ Fehlern, 2 der Lauf konnte nicht beginnen (nichts geändert).
 
 .PARAMETER Server
 Domänencontroller, z. B. dc01.firma.de oder dc01.firma.de:389. Ohne: ein
-Domänencontroller der Domäne dieses Rechners.
+Domänencontroller der Domäne dieses Rechners (nur unter Windows).
 
 .PARAMETER Credential
-Konto für die Anmeldung. Ohne: das angemeldete Konto.
+Konto für die Anmeldung. Ohne: das angemeldete Konto. Außerhalb von
+Windows meldet sich das Skript nur mit dem Kerberos-Ticket an, das kinit
+holt, und nimmt kein -Credential.
 
 .EXAMPLE
 powershell.exe -NoProfile -ExecutionPolicy Bypass -File velmora.ps1 -WhatIf
@@ -66,49 +68,64 @@ function Split-ServerName {
         throw "Ungültiger Servername: $Name"
     }
     if ($port -lt 1 -or $port -gt 65535) { throw "Ungültiger Port: $Name" }
-    [pscustomobject]@{
-        Host     = $hostName
-        Port     = $port
-        Loopback = @('127.0.0.1', '::1', 'localhost') -contains $hostName.ToLowerInvariant()
+    [pscustomobject]@{ Host = $hostName; Port = $port }
+}
+
+function Test-Windows {
+    [Environment]::OSVersion.Platform -eq [PlatformID]::Win32NT
+}
+
+function Get-BindRefusal {
+    # What keeps the run from binding outside Windows, before any connection:
+    # there the LDAP client binds by Kerberos from the ticket cache only,
+    # and it has no locator that finds a domain controller.
+    param([string] $Server, [System.Management.Automation.PSCredential] $Credential)
+    if (Test-Windows) { return $null }
+    if ($Credential -ne [System.Management.Automation.PSCredential]::Empty) {
+        return 'Außerhalb von Windows meldet sich das Skript nur mit einem Kerberos-Ticket an, nicht mit -Credential: ' +
+            'erst ein Ticket holen (kinit KONTO@DOMÄNE), dann das Skript ohne -Credential starten.'
     }
+    if ($Server -eq '') {
+        return 'Außerhalb von Windows findet das Skript keinen Domänencontroller von selbst: ' +
+            '-Server angeben, z. B. -Server dc01.firma.de.'
+    }
+    $null
 }
 
 function Connect-Directory {
+    # Negotiate, which takes Kerberos: on Windows from the logged-on account
+    # or -Credential, signed and sealed; elsewhere from the Kerberos ticket
+    # cache (kinit), where SASL GSSAPI seals by itself and the client takes
+    # no signing or sealing options.
     param([string] $Server, [System.Management.Automation.PSCredential] $Credential)
-    $hasCredential = $Credential -ne [System.Management.Automation.PSCredential]::Empty
+    $onWindows = Test-Windows
     if ($Server -eq '') {
         # No name: the locator finds a domain controller of this machine's domain.
         $identifier = [System.DirectoryServices.Protocols.LdapDirectoryIdentifier]::new([string]$null)
-        $loopback = $false
     }
     else {
         $address = Split-ServerName $Server
         $hostName = $address.Host
-        if ($hostName.Contains(':') -and [Environment]::OSVersion.Platform -eq [PlatformID]::Unix) {
+        if ($hostName.Contains(':') -and -not $onWindows) {
             # The LDAP client outside Windows takes the address as a URL's host.
             $hostName = "[$hostName]"
         }
         $identifier = [System.DirectoryServices.Protocols.LdapDirectoryIdentifier]::new($hostName, $address.Port)
-        $loopback = $address.Loopback
     }
     $connection = [System.DirectoryServices.Protocols.LdapConnection]::new($identifier)
     $connection.Timeout = [TimeSpan]::FromMinutes(2)
     $connection.AutoBind = $false
+    $connection.AuthType = [System.DirectoryServices.Protocols.AuthType]::Negotiate
     $options = $connection.SessionOptions
     $options.ProtocolVersion = 3
     # A referral would take the credentials to another server.
     $options.ReferralChasing = [System.DirectoryServices.Protocols.ReferralChasingOptions]::None
-    if ($loopback -and $hasCredential) {
-        # Only the local test server gets a password in a simple bind.
-        $connection.AuthType = [System.DirectoryServices.Protocols.AuthType]::Basic
-    }
-    else {
-        $connection.AuthType = [System.DirectoryServices.Protocols.AuthType]::Negotiate
+    if ($onWindows) {
         $options.Signing = $true
         $options.Sealing = $true
-    }
-    if ($hasCredential) {
-        $connection.Credential = $Credential.GetNetworkCredential()
+        if ($Credential -ne [System.Management.Automation.PSCredential]::Empty) {
+            $connection.Credential = $Credential.GetNetworkCredential()
+        }
     }
     $connection.Bind()
     $connection
@@ -489,12 +506,19 @@ function Invoke-Update {
         })
     }
 
+    $where = if ($Server -eq '') { 'Domänencontroller der eigenen Domäne' } else { $Server }
+    $refusal = Get-BindRefusal $Server $Credential
+    if ($null -ne $refusal) {
+        Write-Output "Anmeldung am Verzeichnis nicht möglich ($where): $refusal"
+        Write-Output 'Nichts geändert.'
+        $script:Ergebnis = 2
+        return
+    }
     try {
         Add-Type -AssemblyName System.DirectoryServices.Protocols
         $connection = Connect-Directory $Server $Credential
     }
     catch {
-        $where = if ($Server -eq '') { 'Domänencontroller der eigenen Domäne' } else { $Server }
         Write-Output "Anmeldung am Verzeichnis nicht möglich ($where): $(Format-Failure $_)"
         Write-Output 'Nichts geändert.'
         $script:Ergebnis = 2
