@@ -1,7 +1,13 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "test_support/files.h"
 
 namespace powershell_testing {
 
@@ -11,9 +17,34 @@ struct ProcessRun {
     std::string error;   // standard error
 };
 
-// Runs `argv` (argv[0] a program's path) with this process's environment,
-// where `environment` ("NAME=value") adds or replaces variables, no standard
-// input, and waits for it.
+// A program running beside the test: `argv` (argv[0] a program's path) with
+// this process's environment, where `environment` ("NAME=value") adds or
+// replaces variables, no standard input, its output and errors to files.
+// One that is still running when the object goes is killed.
+class ChildProcess {
+public:
+    ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {});
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    void Signal(int signal) const;
+    // Whether its standard error came to hold `text` within `limit`; false
+    // at once when it ended without.
+    bool WaitForError(std::string_view text, std::chrono::seconds limit) const;
+    // Waits for its end.
+    ProcessRun Wait();
+
+private:
+    bool Ended() const;
+    std::string OutputPath() const { return files_.Path("output.txt"); }
+    std::string ErrorPath() const { return files_.Path("error.txt"); }
+
+    test_support::TempDir files_;
+    pid_t pid_ = 0;
+};
+
+// Runs a program as ChildProcess does and waits for it.
 ProcessRun RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {});
 
 // Runs the PowerShell script `script` with PowerShell 7 (`pwsh`) as an

@@ -13,82 +13,16 @@
 #include <utility>
 #include <vector>
 
-#include "powershell_process.h"
 #include "rtl/unicode.h"
-#include "script_directory.h"
+#include "script_run.h"
 #include "test_support/files.h"
-#include "test_support/small_volume.h"
 #include "test_support/precondition.h"
+#include "test_support/small_volume.h"
 #include "velmora/cli/converter.h"
 
 namespace {
 
-using powershell_testing::ScriptDirectory;
-using powershell_testing::ProcessRun;
-using powershell_testing::UserValues;
-
-constexpr const char* kHeader = "Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN";
-
-// A list line of the seven values (in the list's column order), no remark,
-// and the DN.
-std::string ListLine(const std::vector<std::string>& seven, const std::string& dn)
-{
-    std::string line;
-    for (const std::string& value : seven) line += value + ";";
-    return line + ";" + dn;
-}
-
-// What the directory holds after the seven values of a list line are written.
-UserValues Expected(const std::vector<std::string>& seven)
-{
-    UserValues values;
-    for (std::size_t i = 0; i < seven.size(); ++i)
-        if (!seven[i].empty()) values[powershell_testing::kListAttributes[i]] = seven[i];
-    return values;
-}
-
-// The lines of a run's output, without their line ends.
-std::vector<std::string> Lines(const std::string& output)
-{
-    std::vector<std::string> lines;
-    std::string_view rest = output;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        lines.emplace_back(line);
-        if (end == std::string_view::npos) break;
-        rest.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
-std::string LastLine(const std::string& output)
-{
-    const std::vector<std::string> lines = Lines(output);
-    return lines.empty() ? std::string() : lines.back();
-}
-
-// The lines that name list line `line`.
-std::vector<std::string> LinesOf(const std::string& output, int line)
-{
-    std::vector<std::string> found;
-    for (const std::string& text : Lines(output))
-        if (text.starts_with("Zeile " + std::to_string(line) + " ") ||
-            text.find(" Zeile " + std::to_string(line) + " ") != std::string::npos)
-            found.push_back(text);
-    return found;
-}
-
-constexpr const char* kPreviousValues = "Vorherige Werte: ";
-
-// The previous-values list a run names.
-std::string PreviousList(const std::string& output)
-{
-    for (const std::string& line : Lines(output))
-        if (line.starts_with(kPreviousValues)) return line.substr(std::string_view(kPreviousValues).size());
-    return {};
-}
+using namespace powershell_testing;
 
 // UTF-16 little-endian with its mark, from UTF-8.
 std::string Utf16Le(const std::string& utf8)
@@ -106,48 +40,6 @@ std::string Utf16Le(const std::string& utf8)
     }
     return bytes;
 }
-
-class PowerShellRun : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        REQUIRE_PRECONDITION(!std::string(PWSH_PATH).empty(),
-                             "no PowerShell 7 (pwsh) found when the build was configured (scripts/setup.sh installs it)");
-        directory_.emplace();
-    }
-
-    // Writes `list` (its bytes) and converts it with --powershell; the
-    // converter must take it.
-    void Convert(const std::string& list)
-    {
-        test_support::WriteBytes(list_, list);
-        const velmora::ConverterResult result = velmora::RunConverter(
-            rtl::CommandLine(std::vector<std::string>{"velmora-cli", "--powershell", list_, script_}));
-        ASSERT_EQ(result.exitCode, 0) << result.error;
-    }
-    std::string Utf8List(const std::vector<std::string>& lines)
-    {
-        std::string list = std::string(kHeader) + "\r\n";
-        for (const std::string& line : lines) list += line + "\r\n";
-        return list;
-    }
-    // Runs `script` as an administrator on Linux does: with the service
-    // account's ticket and -Server, then `arguments`.
-    ProcessRun RunScript(const std::string& script, const std::vector<std::string>& arguments = {},
-                         const std::vector<std::string>& environment = {})
-    {
-        std::vector<std::string> all = {"-Server", directory_->Server()};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        return powershell_testing::RunPowerShellScript(PWSH_PATH, script, directory_->ServiceTickets(), all,
-                                                       environment);
-    }
-    ProcessRun Run(const std::vector<std::string>& arguments = {}) { return RunScript(script_, arguments); }
-
-    test_support::TempDir dir_;
-    std::string list_ = dir_.Path("benutzer.csv");
-    std::string script_ = dir_.Path("velmora.ps1");
-    std::optional<ScriptDirectory> directory_;
-};
 
 // Values PowerShell would take for code, or its tokenizer for quotes, and
 // characters far beyond any code page, each at its attribute's limit too.

@@ -1,0 +1,93 @@
+#include "script_run.h"
+
+#include <string_view>
+
+#include "test_support/precondition.h"
+#include "velmora/cli/converter.h"
+
+namespace powershell_testing {
+
+std::string ListLine(const std::vector<std::string>& seven, const std::string& dn)
+{
+    std::string line;
+    for (const std::string& value : seven) line += value + ";";
+    return line + ";" + dn;
+}
+
+UserValues Expected(const std::vector<std::string>& seven)
+{
+    UserValues values;
+    for (std::size_t i = 0; i < seven.size(); ++i)
+        if (!seven[i].empty()) values[kListAttributes[i]] = seven[i];
+    return values;
+}
+
+std::vector<std::string> Lines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    std::string_view rest = output;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        lines.emplace_back(line);
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+std::string LastLine(const std::string& output)
+{
+    const std::vector<std::string> lines = Lines(output);
+    return lines.empty() ? std::string() : lines.back();
+}
+
+std::vector<std::string> LinesOf(const std::string& output, int line)
+{
+    std::vector<std::string> found;
+    for (const std::string& text : Lines(output))
+        if (text.starts_with("Zeile " + std::to_string(line) + " ") ||
+            text.find(" Zeile " + std::to_string(line) + " ") != std::string::npos)
+            found.push_back(text);
+    return found;
+}
+
+std::string PreviousList(const std::string& output)
+{
+    for (const std::string& line : Lines(output))
+        if (line.starts_with(kPreviousValues)) return line.substr(std::string_view(kPreviousValues).size());
+    return {};
+}
+
+std::string Utf8List(const std::vector<std::string>& lines)
+{
+    std::string list = std::string(kHeader) + "\r\n";
+    for (const std::string& line : lines) list += line + "\r\n";
+    return list;
+}
+
+void PowerShellRun::SetUp()
+{
+    REQUIRE_PRECONDITION(!std::string(PWSH_PATH).empty(),
+                         "no PowerShell 7 (pwsh) found when the build was configured (scripts/setup.sh installs it)");
+    directory_.emplace();
+}
+
+void PowerShellRun::Convert(const std::string& list)
+{
+    test_support::WriteBytes(list_, list);
+    const velmora::ConverterResult result = velmora::RunConverter(
+        rtl::CommandLine(std::vector<std::string>{"velmora-cli", "--powershell", list_, script_}));
+    ASSERT_EQ(result.exitCode, 0) << result.error;
+}
+
+ProcessRun PowerShellRun::RunScript(const std::string& script, const std::vector<std::string>& arguments,
+                                    const std::vector<std::string>& environment) const
+{
+    std::vector<std::string> all = {"-Server", directory_->Server()};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return RunPowerShellScript(PWSH_PATH, script, directory_->ServiceTickets(), all, environment);
+}
+
+}  // namespace powershell_testing

@@ -1,0 +1,57 @@
+#pragma once
+// What the PowerShell tests share: user lists made from values, a run's
+// output taken apart, and the fixture that converts a list with
+// --powershell and runs the script against the tests' directory server.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "powershell_process.h"
+#include "script_directory.h"
+#include "test_support/files.h"
+
+namespace powershell_testing {
+
+inline constexpr const char* kHeader = "Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN";
+inline constexpr const char* kPreviousValues = "Vorherige Werte: ";
+
+// A list line of the seven values (in the list's column order), no remark,
+// and the DN.
+std::string ListLine(const std::vector<std::string>& seven, const std::string& dn);
+// What the directory holds after the seven values of a list line are written.
+UserValues Expected(const std::vector<std::string>& seven);
+// A UTF-8 list: the header, then `lines`.
+std::string Utf8List(const std::vector<std::string>& lines);
+
+// The lines of a run's output, without their line ends.
+std::vector<std::string> Lines(const std::string& output);
+std::string LastLine(const std::string& output);
+// The lines that name list line `line`.
+std::vector<std::string> LinesOf(const std::string& output, int line);
+// The previous-values list a run names.
+std::string PreviousList(const std::string& output);
+
+class PowerShellRun : public testing::Test {
+protected:
+    void SetUp() override;
+
+    // Writes `list` (its bytes) and converts it with --powershell; the
+    // converter must take it.
+    void Convert(const std::string& list);
+    // Runs `script` as an administrator on Linux does: with the service
+    // account's ticket and -Server, then `arguments` (PowerShell text), with
+    // `environment` added for them.
+    ProcessRun RunScript(const std::string& script, const std::vector<std::string>& arguments = {},
+                         const std::vector<std::string>& environment = {}) const;
+    ProcessRun Run(const std::vector<std::string>& arguments = {}) const { return RunScript(script_, arguments); }
+
+    test_support::TempDir dir_;
+    std::string list_ = dir_.Path("benutzer.csv");
+    std::string script_ = dir_.Path("velmora.ps1");
+    std::optional<ScriptDirectory> directory_;
+};
+
+}  // namespace powershell_testing
