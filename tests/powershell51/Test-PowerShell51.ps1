@@ -40,5 +40,5 @@ $result = Invoke-PowerShell51Check -Path $Path -Reference $reference -TraceLog $
 foreach ($finding in $result.Findings) { Write-Output (Format-Finding $finding) }
 Write-Output ('{0}: {1} findings; {2} type names, {3} member uses on typed values checked, {4} on untyped values not checked{5} ({6:0.0} s)' -f
     $Path, $result.Findings.Count, $result.Tally.Types, $result.Tally.Typed, $result.Tally.Untyped,
-    $(if ($TraceLog) { ", $($result.Tally.Traced) traced calls checked" } else { '' }), $started.Elapsed.TotalSeconds)
+    $(if ($TraceLog) { ", $($result.Tally.Traced) traced calls checked, $($result.Tally.TraceUnplaced) not placed" } else { '' }), $started.Elapsed.TotalSeconds)
 exit $(if ($result.Findings.Count -gt 0) { 1 } else { 0 })

@@ -12,7 +12,7 @@ function Invoke-PowerShell51Check {
     $ast = [System.Management.Automation.Language.Parser]::ParseFile($fullPath, [ref]$tokens, [ref]$errors)
     $findings = [System.Collections.Generic.List[object]]::new()
     foreach ($parseError in $errors) { $findings.Add((New-Finding $Path $parseError.Extent 'parse' $parseError.Message)) }
-    $tally = @{ Types = 0; Typed = 0; Untyped = 0; Traced = 0 }
+    $tally = @{ Types = 0; Typed = 0; Untyped = 0; Traced = 0; TraceUnplaced = 0 }
     $context = New-TypeContext $Reference $ast
     foreach ($finding in @(Find-SyntaxFinding $Path $ast $tokens) + @(Find-MemberFinding $Path $context $tally) +
         @(Find-CmdletFinding $Path $ast (Import-CmdletTable))) {

@@ -106,8 +106,11 @@ function Get-MemberValueType {
 function Get-PipelineType {
     # A pipeline of one expression, or of New-Object with a literal type name.
     param($Context, [System.Management.Automation.Language.Ast] $Pipeline)
-    if ($Pipeline -isnot [System.Management.Automation.Language.PipelineAst] -or $Pipeline.PipelineElements.Count -ne 1) { return $null }
-    $element = $Pipeline.PipelineElements[0]
+    $element = $Pipeline   # an assignment's right side is the expression itself
+    if ($Pipeline -is [System.Management.Automation.Language.PipelineAst]) {
+        if ($Pipeline.PipelineElements.Count -ne 1) { return $null }
+        $element = $Pipeline.PipelineElements[0]
+    }
     if ($element -is [System.Management.Automation.Language.CommandExpressionAst]) {
         if ($element.Redirections.Count -gt 0) { return $null }
         return Get-ExpressionType $Context $element.Expression
@@ -240,10 +243,9 @@ function Measure-ScopeVariableType {
         $found = $true
         if ($assignment.Operator -ne 'Equals') { continue }
         $right = $assignment.Right
-        if ($right -is [System.Management.Automation.Language.PipelineAst] -and $right.PipelineElements.Count -eq 1 -and
-            $right.PipelineElements[0] -is [System.Management.Automation.Language.CommandExpressionAst] -and
-            $right.PipelineElements[0].Expression -is [System.Management.Automation.Language.VariableExpressionAst] -and
-            $right.PipelineElements[0].Expression.VariablePath.UserPath -eq 'null') { continue }
+        if ($right -is [System.Management.Automation.Language.CommandExpressionAst] -and
+            $right.Expression -is [System.Management.Automation.Language.VariableExpressionAst] -and
+            $right.Expression.VariablePath.UserPath -eq 'null') { continue }
         $types.Add((Get-PipelineType $Context $right))
     }
     foreach ($loop in $body.FindAll({ $args[0] -is [System.Management.Automation.Language.ForEachStatementAst] }, $true)) {
