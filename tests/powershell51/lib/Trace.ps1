@@ -62,8 +62,10 @@ function Split-ParameterList {
     }
     $parts.Add($Text.Substring($start))
     foreach ($part in $parts) {
-        $declaration = ($part -replace ' = .*$', '').Trim() -replace '^Params ', '' -replace '^\[ref\] ', ''
-        $declaration.Substring(0, $declaration.LastIndexOf(' '))
+        # "Type name", or the type alone where .NET gives no name
+        $declaration = (($part -replace ' = .*$', '').Trim() -replace '^Params ', '' -replace '^\[ref\] ', '').Trim()
+        $space = $declaration.LastIndexOf(' ')
+        if ($space -lt 0) { $declaration } else { $declaration.Substring(0, $space) }
     }
 }
 
