@@ -82,3 +82,22 @@ if [ ! -d "$powershell_dir/.store/powershell/$powershell_version" ]; then
             dotnet tool update PowerShell --version "$powershell_version" --tool-path "$powershell_dir" >/dev/null
     fi
 fi
+
+# NuGet packages the PowerShell 5.1 check reads (tests/powershell51): .NET
+# Framework 4.8's reference assemblies, the 5.1 automation API and
+# MetadataLoadContext, restored into a fixed folder by the .NET SDK.
+nuget_dir=/opt/standort/nuget
+nuget_project="$(cd "$(dirname "$0")/.." && pwd)/tests/powershell51/packages.csproj"
+if [ ! -f "$nuget_dir/microsoft.netframework.referenceassemblies.net48/1.0.3/.nupkg.metadata" ] ||
+   [ ! -f "$nuget_dir/powershellstandard.library/5.1.1/.nupkg.metadata" ] ||
+   [ ! -f "$nuget_dir/system.reflection.metadataloadcontext/10.0.12/.nupkg.metadata" ]; then
+    if ! command -v dotnet >/dev/null; then
+        echo "NuGet-Pakete nicht geholt: dotnet (.NET SDK) fehlt" >&2
+    else
+        echo "Hole NuGet-Pakete nach $nuget_dir"
+        restore_dir=$(mktemp -d)
+        DOTNET_CLI_TELEMETRY_OPTOUT=1 DOTNET_NOLOGO=1 \
+            dotnet restore "$nuget_project" --packages "$nuget_dir" -p:BaseIntermediateOutputPath="$restore_dir/" >/dev/null
+        rm -rf "$restore_dir"
+    fi
+fi
