@@ -25,6 +25,8 @@
 # COMMAND finds the server through these variables:
 #   STANDORT_VERZEICHNIS_SERVER    the server's DNS name, dc01.firma.de
 #   STANDORT_VERZEICHNIS_PORT      its LDAP port
+#   STANDORT_VERZEICHNIS_PID       the server's process and its smb.conf, for
+#   STANDORT_VERZEICHNIS_KONFIGURATION    tests that stop, kill or restart it
 #   STANDORT_VERZEICHNIS_BASIS     the domain's naming context
 #   STANDORT_VERZEICHNIS_ADMIN     name and password of the domain's
 #   STANDORT_VERZEICHNIS_ADMIN_KENNWORT   administrator
@@ -170,7 +172,7 @@ sed -i "/^\[global\]/a\\\\tldap server require strong auth = $strong_auth\n\tpid
 setpriv --pdeathsig KILL samba --foreground --no-process-group -M single -s "$conf" </dev/null \
     >"$live/log/samba.out" 2>&1 &
 samba_pid=$!
-trap 'kill $samba_pid 2>/dev/null; wait $samba_pid 2>/dev/null || true; rm -rf "$run"' EXIT
+trap 'kill $samba_pid 2>/dev/null || true; wait $samba_pid 2>/dev/null || true; rm -rf "$run"' EXIT
 
 # A ticket of each account, from its password, once the KDC answers.
 ticket() {
@@ -193,6 +195,8 @@ ticket "$tickets/dienst" "velmora-dienst@$realm" "$service_password" ||
 
 export STANDORT_VERZEICHNIS_SERVER=$server
 export STANDORT_VERZEICHNIS_PORT=$port
+export STANDORT_VERZEICHNIS_PID=$samba_pid
+export STANDORT_VERZEICHNIS_KONFIGURATION=$conf
 export STANDORT_VERZEICHNIS_BASIS=$base
 export STANDORT_VERZEICHNIS_ADMIN="Administrator@$realm"
 export STANDORT_VERZEICHNIS_ADMIN_KENNWORT=$admin_password

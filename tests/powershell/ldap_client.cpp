@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <utility>
 
 namespace powershell_testing {
 
@@ -29,10 +30,12 @@ std::string Lowercase(std::string text)
 class ModList {
 public:
     // No values removes the attribute.
-    void Add(int operation, const std::string& name, const std::vector<std::string>& values)
+    void Add(int operation, const std::string& name, std::vector<std::string> values)
     {
+        // The list owns its values: a caller's may be temporaries.
+        const std::vector<std::string>& kept = values_.emplace_back(std::move(values));
         std::vector<berval>& bervals = bervals_.emplace_back();
-        for (const std::string& value : values)
+        for (const std::string& value : kept)
             bervals.push_back({static_cast<ber_len_t>(value.size()), const_cast<char*>(value.data())});
         std::vector<berval*>& pointers = pointers_.emplace_back();
         for (berval& value : bervals) pointers.push_back(&value);
@@ -40,7 +43,7 @@ public:
         LDAPMod& mod = mods_.emplace_back();
         mod.mod_op = operation | LDAP_MOD_BVALUES;
         mod.mod_type = const_cast<char*>(name.c_str());
-        mod.mod_bvalues = values.empty() ? nullptr : pointers.data();
+        mod.mod_bvalues = kept.empty() ? nullptr : pointers.data();
     }
     // Valid while the list lives and nothing is added.
     LDAPMod** List()
@@ -53,6 +56,7 @@ public:
 
 private:
     // Deques keep every element where it is.
+    std::deque<std::vector<std::string>> values_;
     std::deque<std::vector<berval>> bervals_;
     std::deque<std::vector<berval*>> pointers_;
     std::deque<LDAPMod> mods_;

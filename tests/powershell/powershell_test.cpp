@@ -4,6 +4,7 @@
 // (kinit), given only -Server, nothing is put before it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -262,8 +263,8 @@ TEST_F(PowerShellRun, AnAttributeTheAccountMayNotWriteStopsTheUserBeforeAnything
     EXPECT_EQ(directory_->ChangeNumber(dn), before);
 }
 
-// The dry run says what the real run will do, line for line, and does
-// nothing: no change, no file.
+// The dry run says what the real run will do, line for line, each change
+// line marked as the dry run's, and does nothing: no change, no file.
 TEST_F(PowerShellRun, TheDryRunPrintsTheRealRunsLinesAndChangesNothing)
 {
     const std::string changed = directory_->Dn("Anna Alt");
@@ -301,11 +302,18 @@ TEST_F(PowerShellRun, TheDryRunPrintsTheRealRunsLinesAndChangesNothing)
     EXPECT_EQ(LastLine(realRun.output), "Fertig: 1 Benutzer ge\u00e4ndert, 1 unver\u00e4ndert, 4 mit Fehlern.");
     std::vector<std::string> dryLines = Lines(dryRun.output);
     std::vector<std::string> realLines;
-    for (const std::string& line : Lines(realRun.output))
-        if (!line.starts_with(kPreviousValues)) realLines.push_back(line);
+    for (const std::string& line : Lines(realRun.output)) {
+        if (line.starts_with(kPreviousValues)) continue;
+        realLines.push_back(line.starts_with("Fehler in ") ? line : "Probelauf: " + line);
+    }
     dryLines.pop_back();
     realLines.pop_back();
     EXPECT_EQ(dryLines, realLines);
+    EXPECT_NE(std::find(dryLines.begin(), dryLines.end(),
+                        "Probelauf: Zeile 2 (" + changed + "): title \"alt\" -> \"neu\""),
+              dryLines.end())
+        << dryRun.output;
+    EXPECT_EQ(dryRun.output.find("What if"), std::string::npos) << dryRun.output;
     EXPECT_EQ(directory_->ReadUser(changed), (UserValues{{"sn", "Alt"}, {"givenname", "Anna"}, {"title", "neu"}}));
 }
 

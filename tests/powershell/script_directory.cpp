@@ -78,6 +78,8 @@ ScriptDirectory::ScriptDirectory()
       administrator_{Setting("STANDORT_VERZEICHNIS_ADMIN"), Setting("STANDORT_VERZEICHNIS_ADMIN_KENNWORT")},
       serviceAccount_{Setting("STANDORT_VERZEICHNIS_DIENST"), Setting("STANDORT_VERZEICHNIS_DIENST_KENNWORT")},
       serviceTickets_(Setting("STANDORT_VERZEICHNIS_DIENST_TICKETS")),
+      serverProcess_(static_cast<pid_t>(std::stol(Setting("STANDORT_VERZEICHNIS_PID")))),
+      serverConfiguration_(Setting("STANDORT_VERZEICHNIS_KONFIGURATION")),
       client_(host_, port_),
       unit_(NewUnit(client_, base_))
 {
@@ -88,6 +90,12 @@ ScriptDirectory::~ScriptDirectory() = default;
 std::string ScriptDirectory::Server() const
 {
     return port_ == 389 ? host_ : host_ + ":" + std::to_string(port_);
+}
+
+std::vector<std::string> ScriptDirectory::ServerCommand() const
+{
+    return {"/usr/bin/setpriv", "--pdeathsig", "KILL", "/usr/sbin/samba", "--foreground", "--no-process-group",
+            "-M",           "single",      "-s",   serverConfiguration_};
 }
 
 std::string ScriptDirectory::Dn(const std::string& name) const

@@ -5,8 +5,11 @@
 // process's default), and an organizational unit of the test's own under
 // OU=Benutzer, where the service account may change users.
 
+#include <sys/types.h>
+
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ldap_client.h"
 #include "powershell_process.h"
@@ -41,6 +44,10 @@ public:
     const Account& ServiceAccount() const { return serviceAccount_; }
     // A Kerberos ticket cache of the service account, as kinit leaves it.
     const std::string& ServiceTickets() const { return serviceTickets_; }
+    // The server's process, and the command that starts it again once it
+    // was killed.
+    pid_t ServerProcess() const { return serverProcess_; }
+    std::vector<std::string> ServerCommand() const;
     const LdapClient& Client() const { return client_; }
 
     // "CN=`name`," and this test's own unit.
@@ -62,6 +69,8 @@ private:
     Account administrator_;
     Account serviceAccount_;
     std::string serviceTickets_;
+    pid_t serverProcess_;
+    std::string serverConfiguration_;
     LdapClient client_;
     std::string unit_;
 };

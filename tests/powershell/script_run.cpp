@@ -60,6 +60,13 @@ std::string PreviousList(const std::string& output)
     return {};
 }
 
+std::vector<std::string> PreviousRows(const std::string& path)
+{
+    std::vector<std::string> rows = Lines(test_support::ReadBytes(path));
+    if (!rows.empty()) rows.erase(rows.begin());
+    return rows;
+}
+
 std::string Utf8List(const std::vector<std::string>& lines)
 {
     std::string list = std::string(kHeader) + "\r\n";
@@ -80,6 +87,14 @@ void PowerShellRun::Convert(const std::string& list)
     const velmora::ConverterResult result = velmora::RunConverter(
         rtl::CommandLine(std::vector<std::string>{"velmora-cli", "--powershell", list_, script_}));
     ASSERT_EQ(result.exitCode, 0) << result.error;
+}
+
+ChildProcess PowerShellRun::StartScript(const std::vector<std::string>& arguments) const
+{
+    std::vector<std::string> all = {"-Server", directory_->Server()};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return ChildProcess(PowerShellCommand(PWSH_PATH, all, true),
+                        PowerShellEnvironment(script_, directory_->ServiceTickets()), ChildProcess::Input::kPipe);
 }
 
 ProcessRun PowerShellRun::RunScript(const std::string& script, const std::vector<std::string>& arguments,

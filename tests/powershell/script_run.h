@@ -33,6 +33,8 @@ std::string LastLine(const std::string& output);
 std::vector<std::string> LinesOf(const std::string& output, int line);
 // The previous-values list a run names.
 std::string PreviousList(const std::string& output);
+// The rows of a previous-values list, without its header.
+std::vector<std::string> PreviousRows(const std::string& path);
 
 class PowerShellRun : public testing::Test {
 protected:
@@ -47,6 +49,10 @@ protected:
     ProcessRun RunScript(const std::string& script, const std::vector<std::string>& arguments = {},
                          const std::vector<std::string>& environment = {}) const;
     ProcessRun Run(const std::vector<std::string>& arguments = {}) const { return RunScript(script_, arguments); }
+    // Starts the script as an administrator at a console does, with the
+    // service account's ticket and -Server, then `arguments`: PowerShell
+    // asks (-Confirm) on its standard input.
+    ChildProcess StartScript(const std::vector<std::string>& arguments) const;
 
     test_support::TempDir dir_;
     std::string list_ = dir_.Path("benutzer.csv");

@@ -83,7 +83,11 @@ function Find-TraceFinding {
         $signature = ConvertFrom-MethodSignature $call.Signature
         if ($null -eq $signature) { continue }
         $parameterTypes = @(foreach ($text in $signature.Parameters) { $text -as [type] })
-        $candidates = @(Get-PlacedReceiver $Context $call.Line $signature)
+        # A receiver typed only as object (a hashtable's value, say) is
+        # untyped: the declaring types of the traced method stand in.
+        $candidates = @(foreach ($placed in @(Get-PlacedReceiver $Context $call.Line $signature)) {
+                if ($null -ne $placed -and $placed.FullName -eq 'System.Object') { $null } else { $placed }
+            })
         if ($signature.Constructor) {
             $candidates = @(Get-ReferenceTypeByFullName $Context.Reference (Get-CurrentTypeName $signature.Type))
         }

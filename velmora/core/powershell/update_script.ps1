@@ -10,7 +10,9 @@ Zeile der Liste. Vor jeder Änderung werden die bisherigen Werte neben dem
 Skript gespeichert (SKRIPT-vorher-JJJJMMTT-hhmmss.csv); diese Liste, mit
 velmora-cli --powershell umgewandelt, stellt sie wieder her.
 Exit-Code: 0 alle Benutzer in Ordnung, 1 mindestens ein Benutzer mit
-Fehlern, 2 der Lauf konnte nicht beginnen (nichts geändert).
+Fehlern, 2 der Lauf konnte nicht beginnen (nichts geändert), 3 der Lauf
+brach ab, weil die Verbindung zum Verzeichnis verloren ging (die übrigen
+Benutzer nicht versucht).
 
 .PARAMETER Server
 Domänencontroller, z. B. dc01.firma.de oder dc01.firma.de:389. Ohne: ein
@@ -21,8 +23,16 @@ Konto für die Anmeldung. Ohne: das angemeldete Konto. Außerhalb von
 Windows meldet sich das Skript nur mit dem Kerberos-Ticket an, das kinit
 holt, und nimmt kein -Credential.
 
+.PARAMETER TimeoutSec
+Wie lange das Skript höchstens auf eine Antwort des Servers wartet, für
+die Anmeldung und jede Anfrage, in Sekunden (Standard 120). Bleibt sie
+aus, gilt die Verbindung als verloren.
+
 .EXAMPLE
 powershell.exe -NoProfile -ExecutionPolicy Bypass -File velmora.ps1 -WhatIf
+
+.EXAMPLE
+powershell.exe -NoProfile -ExecutionPolicy Bypass -File velmora.ps1 -Confirm
 #>
 [CmdletBinding(SupportsShouldProcess, PositionalBinding = $false)]
 param(
@@ -30,7 +40,10 @@ param(
 
     [System.Management.Automation.PSCredential]
     [System.Management.Automation.Credential()]
-    $Credential = [System.Management.Automation.PSCredential]::Empty
+    $Credential = [System.Management.Automation.PSCredential]::Empty,
+
+    [ValidateRange(1, 86400)]
+    [int] $TimeoutSec = 120
 )
 
 Set-StrictMode -Version 3.0
@@ -42,6 +55,13 @@ $Attribute = @('sn', 'givenName', 'title', 'department', 'telephoneNumber', 'mob
 $Hoechstlaenge = @{ title = 128 }
 $StandardHoechstlaenge = 64
 
+# What the LDAP client's codes for no answer mean.
+$NichtErreichbar = @{
+    81 = 'Server nicht erreichbar oder Verbindung verloren'
+    85 = 'Zeitüberschreitung'
+    91 = 'keine Verbindung zum Server'
+}
+
 # The header of the list of previous values: a user list as the converter reads it.
 $VorherKopf = 'Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN'
 
@@ -52,22 +72,29 @@ $VorherKopf = 'Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN'
 $Stapelgroesse = 50
 
 function Split-ServerName {
-    # "host", "host:port", "[v6]:port" or a bare IPv6 address.
+    # "host", "host:port", "[v6]:port" or a bare IPv6 address; anything
+    # else is refused before any connection.
     param([string] $Name)
-    $hostName = $Name
+    $hostName = $null
     $port = 389
+    $address = $null
     if ($Name -match '^\[(?<h>[^\]]+)\](:(?<p>\d{1,5}))?$') {
         $hostName = $Matches.h
         if ($Matches.ContainsKey('p')) { $port = [int]$Matches.p }
+        if (-not ([System.Net.IPAddress]::TryParse($hostName, [ref]$address) -and
+                $address.AddressFamily -eq [System.Net.Sockets.AddressFamily]::InterNetworkV6)) { $hostName = $null }
     }
-    elseif ($Name -match '^(?<h>[^:\s]+):(?<p>\d{1,5})$') {
+    elseif ($Name -match '^(?<h>[A-Za-z0-9._-]+)(:(?<p>\d{1,5}))?$') {
         $hostName = $Matches.h
-        $port = [int]$Matches.p
+        if ($Matches.ContainsKey('p')) { $port = [int]$Matches.p }
     }
-    elseif ($Name -notmatch '^[^\s\[\]]+$') {
-        throw "Ungültiger Servername: $Name"
+    elseif ([System.Net.IPAddress]::TryParse($Name, [ref]$address) -and
+        $address.AddressFamily -eq [System.Net.Sockets.AddressFamily]::InterNetworkV6) {
+        $hostName = $Name
     }
-    if ($port -lt 1 -or $port -gt 65535) { throw "Ungültiger Port: $Name" }
+    if ($null -eq $hostName -or $port -lt 1 -or $port -gt 65535) {
+        throw "Ungültiger Servername: $Name (erlaubt: NAME, NAME:PORT, [IPv6-ADRESSE]:PORT)"
+    }
     [pscustomobject]@{ Host = $hostName; Port = $port }
 }
 
@@ -76,10 +103,14 @@ function Test-Windows {
 }
 
 function Get-BindRefusal {
-    # What keeps the run from binding outside Windows, before any connection:
-    # there the LDAP client binds by Kerberos from the ticket cache only,
-    # and it has no locator that finds a domain controller.
+    # What keeps the run from binding, found before any connection: a
+    # server name that is none, and outside Windows, where the LDAP client
+    # binds by Kerberos from the ticket cache only and has no locator that
+    # finds a domain controller, a password or no server.
     param([string] $Server, [System.Management.Automation.PSCredential] $Credential)
+    if ($Server -ne '') {
+        try { [void](Split-ServerName $Server) } catch { return $_.Exception.Message }
+    }
     if (Test-Windows) { return $null }
     if ($Credential -ne [System.Management.Automation.PSCredential]::Empty) {
         return 'Außerhalb von Windows meldet sich das Skript nur mit einem Kerberos-Ticket an, nicht mit -Credential: ' +
@@ -90,6 +121,50 @@ function Get-BindRefusal {
             '-Server angeben, z. B. -Server dc01.firma.de.'
     }
     $null
+}
+
+function New-LdapCall {
+    # The two calls the run makes on its connection, as delegates that run
+    # on a pool thread without PowerShell, so that the run can stop waiting
+    # for them: the LDAP client's own time-out bounds neither a bind nor a
+    # request to a server that accepted the connection and stopped
+    # answering, outside Windows.
+    $expression = [System.Linq.Expressions.Expression]
+    $connectionType = [System.DirectoryServices.Protocols.LdapConnection]
+    $requestType = [System.DirectoryServices.Protocols.DirectoryRequest]
+    $state = $expression::Parameter([object], 'state')
+    $bind = $expression::Call($expression::Convert($state, $connectionType), $connectionType.GetMethod('Bind', [Type[]]@()))
+    # The state of a request is the pair (connection, request).
+    $pair = $expression::Convert($state, [object[]])
+    $send = $expression::Call(
+        $expression::Convert($expression::ArrayIndex($pair, $expression::Constant(0)), $connectionType),
+        $connectionType.GetMethod('SendRequest', [Type[]]@($requestType)),
+        $expression::Convert($expression::ArrayIndex($pair, $expression::Constant(1)), $requestType))
+    [pscustomobject]@{
+        Bind = $expression::Lambda([Action[object]], $bind, $state).Compile()
+        Send = $expression::Lambda([Func[object, System.DirectoryServices.Protocols.DirectoryResponse]], $send, $state).Compile()
+        Sends = [System.Threading.Tasks.Task[System.DirectoryServices.Protocols.DirectoryResponse]]::Factory
+    }
+}
+
+function Wait-LdapCall {
+    # The call's end, or a TimeoutException once $TimeoutSec have passed:
+    # the call is then left to itself, and the run does not use its
+    # connection again.
+    param([System.Threading.Tasks.Task] $Task)
+    if (-not $Task.Wait([TimeSpan]::FromSeconds([double]$TimeoutSec))) {
+        throw [System.TimeoutException]::new("keine Antwort des Servers binnen $TimeoutSec s")
+    }
+}
+
+function Send-Request {
+    # One request, its response; the server's refusal as a
+    # DirectoryOperationException, a lost connection as an LdapException or
+    # a TimeoutException.
+    param($Connection, [System.DirectoryServices.Protocols.DirectoryRequest] $Request)
+    $task = $LdapCall.Sends.StartNew($LdapCall.Send, [object[]]@($Connection, $Request))
+    Wait-LdapCall $task
+    $task.Result
 }
 
 function Connect-Directory {
@@ -113,7 +188,7 @@ function Connect-Directory {
         $identifier = [System.DirectoryServices.Protocols.LdapDirectoryIdentifier]::new($hostName, $address.Port)
     }
     $connection = [System.DirectoryServices.Protocols.LdapConnection]::new($identifier)
-    $connection.Timeout = [TimeSpan]::FromMinutes(2)
+    $connection.Timeout = [TimeSpan]::FromSeconds([double]$TimeoutSec)
     $connection.AutoBind = $false
     $connection.AuthType = [System.DirectoryServices.Protocols.AuthType]::Negotiate
     $options = $connection.SessionOptions
@@ -127,17 +202,29 @@ function Connect-Directory {
             $connection.Credential = $Credential.GetNetworkCredential()
         }
     }
-    $connection.Bind()
+    Wait-LdapCall ([System.Threading.Tasks.Task]::Factory.StartNew($LdapCall.Bind, $connection))
     $connection
 }
 
 function Get-InnerException {
+    # The exception itself, out of PowerShell's and a task's wrappings.
     param($ErrorRecord)
     $exception = $ErrorRecord.Exception
-    while ($exception -is [System.Management.Automation.RuntimeException] -and $null -ne $exception.InnerException) {
+    while (($exception -is [System.Management.Automation.RuntimeException] -or $exception -is [System.AggregateException]) -and
+        $null -ne $exception.InnerException) {
         $exception = $exception.InnerException
     }
     $exception
+}
+
+function Test-ConnectionLost {
+    # Whether a failure is no answer at all, as opposed to an answer of the
+    # server or a request the client refused: the time-out, or the LDAP
+    # client's server down (81), time-out (85) or no connection (91).
+    param($ErrorRecord)
+    $exception = Get-InnerException $ErrorRecord
+    $exception -is [System.TimeoutException] -or
+        ($exception -is [System.DirectoryServices.Protocols.LdapException] -and @(81, 85, 91) -contains $exception.ErrorCode)
 }
 
 function Format-Message {
@@ -157,6 +244,10 @@ function Format-Failure {
         if ($text -eq '') { $text = Format-Message $exception.Message }
         return ('LDAP-Fehler {0} ({1}{2}): {3}' -f [int]$code, $name.Substring(0, 1).ToLowerInvariant(), $name.Substring(1), $text)
     }
+    if ($exception -is [System.DirectoryServices.Protocols.LdapException] -and $NichtErreichbar.ContainsKey($exception.ErrorCode)) {
+        # The client's own text for these says nothing ("Success").
+        return ('LDAP-Fehler {0}: {1}' -f $exception.ErrorCode, $NichtErreichbar[$exception.ErrorCode])
+    }
     if ($exception -is [System.DirectoryServices.Protocols.LdapException]) {
         $text = Format-Message $exception.ServerErrorMessage
         if ($text -eq '') { $text = Format-Message $exception.Message }
@@ -171,7 +262,7 @@ function Find-Entry {
     # as long for a paged search of a hundred names.
     param($Connection, [string] $Base, [string] $Filter, [System.DirectoryServices.Protocols.SearchScope] $Scope, [string[]] $Wanted)
     $request = [System.DirectoryServices.Protocols.SearchRequest]::new($Base, $Filter, $Scope, $Wanted)
-    $Connection.SendRequest($request).Entries
+    (Send-Request $Connection $request).Entries
 }
 
 function New-DnFilter {
@@ -262,7 +353,9 @@ function Find-ByDn {
             $entries = @(Find-Entry $Connection $Base (New-DnFilter $batch) Subtree $Wanted)
         }
         catch {
-            # A name the server cannot take spoils its whole search.
+            # A name the server cannot take spoils its whole search; no
+            # answer at all ends the run.
+            if (Test-ConnectionLost $_) { throw }
             Write-Verbose (Format-Failure $_)
             continue
         }
@@ -295,6 +388,7 @@ function Read-User {
             $byName[$names[$n]] = if ($entries.Count -gt 0) { $entries[0] } else { 'nicht gefunden' }
         }
         catch {
+            if (Test-ConnectionLost $_) { throw }
             $byName[$names[$n]] = Format-Failure $_
         }
     }
@@ -493,6 +587,25 @@ function Get-WriteRefusal {
     $null
 }
 
+function Get-ChangeSinceRead {
+    # The user's seven attributes read again right before its change, and
+    # compared exactly with what the run read: the server's own match
+    # ignores case and extra blanks, so the guard of the change itself does
+    # not see such an edit. The attributes that differ, or $null.
+    param($Connection, $User)
+    $entries = @(Find-Entry $Connection $User.Eintrag.DistinguishedName '(objectClass=*)' Base $Attribute)
+    if ($entries.Count -eq 0) { return 'nicht mehr gefunden' }
+    $ordinal = [System.StringComparer]::Ordinal
+    $attributes = $entries[0].Attributes
+    $differ = @(for ($i = 0; $i -lt $Attribute.Count; $i++) {
+            $values = $attributes[$Attribute[$i]]
+            $now = if ($null -ne $values) { $values.GetValues([string])[0] } else { '' }
+            if (-not $ordinal.Equals($now, $User.Bisher[$i])) { $Attribute[$i] }
+        })
+    if ($differ.Count -eq 0) { return $null }
+    $differ -join ', '
+}
+
 function Invoke-Update {
     # The run: reads every user, then changes one user after the other.
     # Leaves the exit code in $script:Ergebnis.
@@ -516,6 +629,7 @@ function Invoke-Update {
     }
     try {
         Add-Type -AssemblyName System.DirectoryServices.Protocols
+        $script:LdapCall = New-LdapCall
         $connection = Connect-Directory $Server $Credential
     }
     catch {
@@ -525,7 +639,7 @@ function Invoke-Update {
         return
     }
     try {
-        $rootDse = $connection.SendRequest([System.DirectoryServices.Protocols.SearchRequest]::new(
+        $rootDse = Send-Request $connection ([System.DirectoryServices.Protocols.SearchRequest]::new(
                 '', '(objectClass=*)', [System.DirectoryServices.Protocols.SearchScope]::Base, @('defaultNamingContext')))
         $base = $rootDse.Entries[0].Attributes['defaultNamingContext'].GetValues([string])[0]
         Read-User $connection $base $users
@@ -544,7 +658,14 @@ function Invoke-Update {
         [System.IO.Path]::GetFileNameWithoutExtension($scriptPath) + '-vorher-' + (Get-Date -Format 'yyyyMMdd-HHmmss'))
     $list = $null
     $listFailure = $null
-    $changed = 0; $unchanged = 0; $done = 0
+    $changed = 0; $unchanged = 0; $skipped = 0; $done = 0
+    # After a lost connection: what it was, the user whose change may be in,
+    # and the users not tried.
+    $lost = $null
+    $maybeChanged = 0
+    $notTried = 0
+    # A dry run's change lines say so, in a log that holds real runs too.
+    $mark = if ($DryRun) { 'Probelauf: ' } else { '' }
     # Failures are counted by users: one user on several lines is one.
     $failedUsers = [System.Collections.Generic.HashSet[string]]::new()
     foreach ($user in $users) {
@@ -563,6 +684,10 @@ function Invoke-Update {
             $changes = $user.Aenderungen
             $refusal = Get-WriteRefusal $user $changes
             if ($null -ne $refusal) { throw $refusal }
+            if ($null -ne $lost) {
+                $notTried++
+                continue
+            }
             if ($null -eq $list -and $null -eq $listFailure) {
                 try {
                     $list = Open-PreviousValues $stem $DryRun
@@ -574,6 +699,25 @@ function Invoke-Update {
             }
             if ($null -ne $listFailure) { throw $listFailure }
             if (-not $DryRun) {
+                # -WhatIf never gets here: its own lines are the run's, without PowerShell's "What if:".
+                $text = @(foreach ($change in $changes) { '{0} "{1}" -> "{2}"' -f $change.Name, $change.Alt, $change.Neu }) -join ', '
+                if (-not $PSCmdlet.ShouldProcess("$where`: $text", "$where ändern? $text", 'Benutzer ändern')) {
+                    Write-Output "$where`: übersprungen"
+                    $skipped++
+                    continue
+                }
+                try {
+                    $since = Get-ChangeSinceRead $connection $user
+                }
+                catch {
+                    if (Test-ConnectionLost $_) {
+                        $lost = Format-Failure $_
+                        $notTried++
+                        continue
+                    }
+                    throw
+                }
+                if ($null -ne $since) { throw "seit dem Lesen im Verzeichnis geändert: $since" }
                 try {
                     $rowStart = Write-PreviousValues $list (ConvertTo-ListRow $user.Bisher $user.Dn)
                 }
@@ -582,21 +726,24 @@ function Invoke-Update {
                     throw "$listFailure`: $(Format-Failure $_)"
                 }
                 try {
-                    [void]$connection.SendRequest((New-ModifyRequest $user $changes))
+                    [void](Send-Request $connection (New-ModifyRequest $user $changes))
                 }
                 catch {
-                    # A refusal leaves the user as it was, and its row goes
-                    # again; without the server's answer the change may be
-                    # in, and the row stays.
-                    $failure = $_
-                    if ((Get-InnerException $failure) -is [System.DirectoryServices.Protocols.DirectoryOperationException]) {
-                        Undo-PreviousValues $list $rowStart
+                    # No answer: the change may be in, its row stays, and
+                    # nothing more is sent. A refusal leaves the user as it
+                    # was, and its row goes again.
+                    if (Test-ConnectionLost $_) {
+                        $lost = Format-Failure $_
+                        $maybeChanged++
+                        Write-Output "Fehler in $where`: keine Antwort ($lost); vielleicht geändert, die vorherigen Werte stehen in der Liste"
+                        continue
                     }
-                    throw $failure
+                    Undo-PreviousValues $list $rowStart
+                    throw
                 }
             }
             foreach ($change in $changes) {
-                Write-Output ('{0}: {1} "{2}" -> "{3}"' -f $where, $change.Name, $change.Alt, $change.Neu)
+                Write-Output ('{0}{1}: {2} "{3}" -> "{4}"' -f $mark, $where, $change.Name, $change.Alt, $change.Neu)
             }
             $changed++
         }
@@ -619,11 +766,19 @@ function Invoke-Update {
         }
         if ($list.Rows -gt 0) { Write-Output "Vorherige Werte: $($list.Path)" }
     }
+    $skippedText = if ($skipped -gt 0) { ", $skipped übersprungen" } else { '' }
+    if ($null -ne $lost) {
+        Write-Output "Verbindung zum Verzeichnis verloren ($lost): $notTried Benutzer nicht versucht."
+        Write-Output ("Abgebrochen: $changed Benutzer geändert, $maybeChanged vielleicht geändert, $notTried nicht versucht$skippedText, " +
+            "$unchanged unverändert, $failed mit Fehlern.")
+        $script:Ergebnis = 3
+        return
+    }
     if ($DryRun) {
         Write-Output "Probelauf: $changed Benutzer würden geändert, $unchanged unverändert, $failed mit Fehlern."
     }
     else {
-        Write-Output "Fertig: $changed Benutzer geändert, $unchanged unverändert, $failed mit Fehlern."
+        Write-Output "Fertig: $changed Benutzer geändert$skippedText, $unchanged unverändert, $failed mit Fehlern."
     }
     $script:Ergebnis = if ($failed -gt 0) { 1 } else { 0 }
 }
@@ -634,6 +789,7 @@ if ([Console]::IsOutputRedirected) {
     [Console]::OutputEncoding = [System.Text.UTF8Encoding]::new($false)
 }
 $Utf8 = [System.Text.UTF8Encoding]::new($false, $true)
+$LdapCall = $null
 
 # One line per user: line in the list, DN, then the seven values in the
 # order of $Attribute; an empty value clears the attribute.

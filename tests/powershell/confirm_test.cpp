@@ -1,0 +1,86 @@
+// -Confirm asks before each user's change, as PowerShell users expect, and
+// the answer counts; an edit made while it asks (between the run's read and
+// its write) is caught exactly, case and blanks included.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "script_run.h"
+
+namespace {
+
+using namespace powershell_testing;
+using namespace std::chrono_literals;
+
+// How long a test waits for what a run shows: long enough for a busy machine.
+constexpr auto kPatience = 300s;
+
+std::string Prompt(int line, const std::string& dn)
+{
+    return "Zeile " + std::to_string(line) + " (" + dn + ") \u00e4ndern?";
+}
+
+class Confirm : public PowerShellRun {};
+
+TEST_F(Confirm, NoSkipsTheUserAndYesToAllChangesTheRestWithoutAsking)
+{
+    std::vector<std::string> dns, lines;
+    for (const char* name : {"Anna", "Bernd", "Clara"}) {
+        dns.push_back(directory_->Dn(name));
+        directory_->AddUser(dns.back(), {{"sn", name}, {"title", "alt"}});
+        lines.push_back(ListLine({name, "", "neu", "", "", "", ""}, dns.back()));
+    }
+    Convert(Utf8List(lines));
+
+    ChildProcess script = StartScript({"-Confirm"});
+    ASSERT_TRUE(script.WaitForOutput(Prompt(2, dns[0]), kPatience)) << script.Output();
+    script.WriteInput("n\n");
+    ASSERT_TRUE(script.WaitForOutput(Prompt(3, dns[1]), kPatience)) << script.Output();
+    script.WriteInput("a\n");
+    const ProcessRun run = script.Wait();
+
+    EXPECT_EQ(run.exitCode, 0) << run.output << run.error;
+    EXPECT_EQ(run.output.find(Prompt(4, dns[2])), std::string::npos) << "asked again after Yes to All";
+    const std::vector<std::string> output = Lines(run.output);
+    EXPECT_NE(std::find(output.begin(), output.end(), "Zeile 2 (" + dns[0] + "): \u00fcbersprungen"), output.end())
+        << run.output;
+    EXPECT_EQ(LastLine(run.output),
+              "Fertig: 2 Benutzer ge\u00e4ndert, 1 \u00fcbersprungen, 0 unver\u00e4ndert, 0 mit Fehlern.");
+    EXPECT_EQ(directory_->ReadUser(dns[0]).at("title"), "alt");
+    EXPECT_EQ(directory_->ReadUser(dns[1]).at("title"), "neu");
+    EXPECT_EQ(directory_->ReadUser(dns[2]).at("title"), "neu");
+    EXPECT_EQ(PreviousRows(PreviousList(run.output)).size(), 2u);
+}
+
+// The server's own match ignores case and extra blanks; the run does not.
+TEST_F(Confirm, AnEditOfCaseOrBlanksSinceTheReadIsRefusedAndKept)
+{
+    const struct {
+        const char* name;
+        std::string edit;
+    } cases[] = {{"Vera Gross", "TITEL A"}, {"Vera Blank", "Titel  A"}};
+    for (const auto& [name, edit] : cases) {
+        const std::string dn = directory_->Dn(name);
+        directory_->AddUser(dn, {{"sn", "Var"}, {"title", "Titel A"}});
+        Convert(Utf8List({ListLine({"Var", "", "Neu", "", "", "", ""}, dn)}));
+
+        ChildProcess script = StartScript({"-Confirm"});
+        ASSERT_TRUE(script.WaitForOutput(Prompt(2, dn), kPatience)) << script.Output();
+        directory_->Client().Replace(dn, {{"title", edit}});
+        script.WriteInput("y\n");
+        const ProcessRun run = script.Wait();
+
+        EXPECT_EQ(run.exitCode, 1) << edit << "\n" << run.output << run.error;
+        const std::vector<std::string> output = Lines(run.output);
+        EXPECT_NE(std::find(output.begin(), output.end(),
+                            "Fehler in Zeile 2 (" + dn + "): seit dem Lesen im Verzeichnis ge\u00e4ndert: title"),
+                  output.end())
+            << edit << "\n" << run.output;
+        EXPECT_EQ(directory_->ReadUser(dn).at("title"), edit);
+        EXPECT_EQ(PreviousList(run.output), "") << edit << ": a row for a user that was not changed";
+    }
+}
+
+}  // namespace
