@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "file_blocks.h"
@@ -69,7 +72,7 @@ private:
 // A file's bytes up to the end EndFinder finds, and whether the file went
 // on after that end.
 struct BytesToEnd {
-    std::string bytes;
+    TextBytes bytes;
     bool textAfterEnd = false;
 };
 
@@ -82,17 +85,15 @@ BytesToEnd ReadUpToEnd(const std::string& path, bool textOnly)
     const EndFinder finder(path, textOnly);
     OsFile file = OsFile::OpenForReading(path);
     BytesToEnd result;
-    std::string& bytes = result.bytes;
+    TextBytes& bytes = result.bytes;
     // Room for the whole file and the read that finds its end, so that the
-    // buffer is never moved.
-    bytes.reserve(file.SizeHint() + kBlockSize);
-    PreferLargePages(bytes.data(), bytes.capacity());
+    // buffer is never moved; the file's bytes are its first contents.
+    const std::size_t room = file.SizeHint() + kBlockSize;
+    PreferLargePages(bytes.Room(room), room);
     std::size_t checked = 0;
     for (;;) {
-        const std::size_t old = bytes.size();
-        bytes.resize(old + kBlockSize);
-        const std::size_t got = file.Read(bytes.data() + old, kBlockSize);
-        bytes.resize(old + got);
+        const std::size_t got = file.Read(bytes.Room(kBlockSize), kBlockSize);
+        bytes.Grow(got);
         // Until two bytes are in, a UTF-16 mark cannot be told apart.
         if (bytes.size() < kUtf16LeMark.size() && got > 0) continue;
         const std::size_t end = finder.Find(bytes, checked);
@@ -100,7 +101,7 @@ BytesToEnd ReadUpToEnd(const std::string& path, bool textOnly)
         if (end != std::string::npos) {
             char next = 0;
             result.textAfterEnd = end + 1 < bytes.size() || file.Read(&next, 1) == 1;
-            bytes.resize(end);
+            bytes.Truncate(end);
             break;
         }
         if (got == 0) break;
@@ -119,8 +120,9 @@ std::size_t LineAt(std::string_view text, std::size_t position)
 Text Utf16ToUtf8(std::string_view bytes, bool bigEndian, const std::string& path)
 {
     Text result{{}, TextEncoding::kUtf8};
-    std::string& text = result.bytes;
-    text.reserve(bytes.size() / 2 + bytes.size() / 8);
+    TextBytes& text = result.bytes;
+    // Room for the most UTF-8 it can be: three bytes a code unit.
+    char* out = text.Room(bytes.size() / 2 * 3);
     const auto unitAt = [&](std::size_t i) {
         const auto first = static_cast<unsigned char>(bytes[i]);
         const auto second = static_cast<unsigned char>(bytes[i + 1]);
@@ -143,20 +145,43 @@ Text Utf16ToUtf8(std::string_view bytes, bool bigEndian, const std::string& path
             unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
             i += 2;
         }
-        unicode::AppendUtf8(text, unit);
+        out += unicode::EncodeUtf8(unit, out);
         lineStart = unit == '\n';
         line += lineStart ? 1 : 0;
     }
+    text.Grow(static_cast<std::size_t>(out - text.data()));
     return result;
 }
 
-// Whether UTF-8 of more than one byte stands anywhere in `text`.
+// Whether UTF-8 of more than one byte stands anywhere in `text`. It starts
+// with two bytes beyond ASCII side by side, which are rare in an ANSI list
+// (its umlauts stand between ASCII letters): the text is passed over 32
+// bytes at a time looking for such pairs, and only a block with one is
+// looked at byte by byte.
 bool HoldsLongerUtf8(std::string_view text)
 {
-    for (std::size_t i = unicode::AsciiPrefix(text); i < text.size(); i += unicode::AsciiPrefix(text.substr(i))) {
-        if (unicode::DecodeUtf8(text.substr(i)).length > 1) return true;
-        ++i;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    constexpr std::size_t kBlock = 4 * kWord;
+    const auto wordAt = [&](std::size_t at) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, kWord);
+        return word;
+    };
+    // A byte of the first word and the byte after it: both beyond ASCII.
+    const auto pairsAt = [&](std::size_t at) { return wordAt(at) & wordAt(at + 1); };
+    const auto startsLonger = [&](std::size_t at) {
+        return static_cast<unsigned char>(text[at]) >= 0x80 && unicode::DecodeUtf8(text.substr(at)).length > 1;
+    };
+    std::size_t i = 0;
+    for (; i + kBlock + 1 <= text.size(); i += kBlock) {
+        if (!((pairsAt(i) | pairsAt(i + kWord) | pairsAt(i + 2 * kWord) | pairsAt(i + 3 * kWord)) & kHighBits))
+            continue;
+        for (std::size_t at = i; at < i + kBlock; ++at)
+            if (startsLonger(at)) return true;
     }
+    for (; i < text.size(); ++i)
+        if (startsLonger(i)) return true;
     return false;
 }
 
@@ -164,20 +189,20 @@ bool HoldsLongerUtf8(std::string_view text)
 // `textAfterEnd` when the file went on after an end mark.
 Text Decode(BytesToEnd read, const std::string& path)
 {
-    std::string& bytes = read.bytes;
+    TextBytes& bytes = read.bytes;
     if (IsUtf16(bytes)) {
-        const bool bigEndian = bytes.starts_with(kUtf16BeMark);
-        return Utf16ToUtf8(std::string_view(bytes).substr(kUtf16LeMark.size()), bigEndian, path);
+        const bool bigEndian = bytes.View().starts_with(kUtf16BeMark);
+        return Utf16ToUtf8(bytes.View().substr(kUtf16LeMark.size()), bigEndian, path);
     }
     const std::size_t endMarkLine = read.textAfterEnd ? LineAt(bytes, bytes.size()) : 0;
-    const bool marked = bytes.starts_with(kUtf8Mark);
-    if (marked) bytes.erase(0, kUtf8Mark.size());
+    const bool marked = bytes.View().starts_with(kUtf8Mark);
+    if (marked) bytes.DropPrefix(kUtf8Mark.size());
     const unicode::Utf8Check check = unicode::CheckUtf8(bytes);
     if (!check.Valid(bytes)) {
         const std::size_t line = LineAt(bytes, check.validUpTo);
         if (marked) throw BrokenEncoding("UTF-8", line, path);
         // Read as ANSI, the UTF-8 lines would reach the directory garbled.
-        if (check.beyondAscii || HoldsLongerUtf8(std::string_view(bytes).substr(check.validUpTo)))
+        if (check.beyondAscii || HoldsLongerUtf8(bytes.View().substr(check.validUpTo)))
             throw Error("Die Datei mischt Kodierungen: Zeile " + std::to_string(line) +
                             " ist kein UTF-8, andere Zeilen sind UTF-8",
                         path);
@@ -193,13 +218,13 @@ Text ReadText(const std::string& path)
     return Decode(ReadUpToEnd(path, true), path);
 }
 
-Text DecodeText(std::string bytes, const std::string& name)
+Text DecodeText(std::string_view bytes, const std::string& name)
 {
-    BytesToEnd read{std::move(bytes)};
+    BytesToEnd read{bytes};
     const std::size_t end = EndFinder(name, true).Find(read.bytes, 0);
     if (end != std::string::npos) {
         read.textAfterEnd = end + 1 < read.bytes.size();
-        read.bytes.resize(end);
+        read.bytes.Truncate(end);
     }
     return Decode(std::move(read), name);
 }
@@ -207,20 +232,19 @@ Text DecodeText(std::string bytes, const std::string& name)
 bool LineCutter::Next(std::string_view& line)
 {
     if (next_ >= text_.size()) return false;
-    const std::size_t start = next_;
-    std::size_t end = text_.find('\n', start);
-    next_ = end == std::string::npos ? text_.size() : end + 1;
-    if (end == std::string::npos) end = text_.size();
-    if (end > start && text_[end - 1] == '\r') --end;  // CR LF, the usual line break
+    char* const start = text_.data() + next_;
+    char* const textEnd = text_.data() + text_.size();
+    auto* lineFeed = static_cast<char*>(std::memchr(start, '\n', static_cast<std::size_t>(textEnd - start)));
+    char* end = lineFeed ? lineFeed : textEnd;
+    next_ = static_cast<std::size_t>(end - text_.data()) + (lineFeed ? 1 : 0);
+    if (end > start && end[-1] == '\r') --end;  // CR LF, the usual line break
     // Any other carriage return is taken out by moving the rest of the line up.
-    const std::size_t firstReturn = std::string_view(text_).substr(start, end - start).find('\r');
-    if (firstReturn != std::string_view::npos) {
-        std::size_t kept = start + firstReturn;
-        for (std::size_t i = kept; i < end; ++i)
-            if (text_[i] != '\r') text_[kept++] = text_[i];
+    if (auto* kept = static_cast<char*>(std::memchr(start, '\r', static_cast<std::size_t>(end - start)))) {
+        for (const char* i = kept; i < end; ++i)
+            if (*i != '\r') *kept++ = *i;
         end = kept;
     }
-    line = std::string_view(text_).substr(start, end - start);
+    line = std::string_view(start, static_cast<std::size_t>(end - start));
     return true;
 }
 
@@ -234,9 +258,9 @@ std::size_t LineCutter::CountLines(std::string_view text)
 
 std::vector<std::string> ReadTextLines(const std::string& path)
 {
-    std::string bytes = ReadUpToEnd(path, false).bytes;
+    TextBytes bytes = std::move(ReadUpToEnd(path, false).bytes);
     std::vector<std::string> lines;
-    LineCutter cutter(bytes);
+    LineCutter cutter({bytes.data(), bytes.size()});
     for (std::string_view line; cutter.Next(line);) lines.emplace_back(line);
     return lines;
 }

@@ -52,24 +52,35 @@ Utf8Check CheckUtf8(std::string_view text)
     return check;
 }
 
-void AppendUtf8(std::string& out, char32_t codePoint)
+std::size_t EncodeUtf8(char32_t codePoint, char* out)
 {
     const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
     if (codePoint < 0x80) {
-        out += byte(codePoint);
-    } else if (codePoint < 0x800) {
-        out += byte(0xC0 | (codePoint >> 6));
-        out += byte(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += byte(0xE0 | (codePoint >> 12));
-        out += byte(0x80 | ((codePoint >> 6) & 0x3F));
-        out += byte(0x80 | (codePoint & 0x3F));
-    } else {
-        out += byte(0xF0 | (codePoint >> 18));
-        out += byte(0x80 | ((codePoint >> 12) & 0x3F));
-        out += byte(0x80 | ((codePoint >> 6) & 0x3F));
-        out += byte(0x80 | (codePoint & 0x3F));
+        out[0] = byte(codePoint);
+        return 1;
     }
+    if (codePoint < 0x800) {
+        out[0] = byte(0xC0 | (codePoint >> 6));
+        out[1] = byte(0x80 | (codePoint & 0x3F));
+        return 2;
+    }
+    if (codePoint < 0x10000) {
+        out[0] = byte(0xE0 | (codePoint >> 12));
+        out[1] = byte(0x80 | ((codePoint >> 6) & 0x3F));
+        out[2] = byte(0x80 | (codePoint & 0x3F));
+        return 3;
+    }
+    out[0] = byte(0xF0 | (codePoint >> 18));
+    out[1] = byte(0x80 | ((codePoint >> 12) & 0x3F));
+    out[2] = byte(0x80 | ((codePoint >> 6) & 0x3F));
+    out[3] = byte(0x80 | (codePoint & 0x3F));
+    return 4;
+}
+
+void AppendUtf8(std::string& out, char32_t codePoint)
+{
+    char bytes[4];
+    out.append(bytes, EncodeUtf8(codePoint, bytes));
 }
 
 Utf16Units ToUtf16(char32_t codePoint)

@@ -90,7 +90,8 @@ ScriptSummary WritePowerShellScript(const UserTable& table, rtl::TextWriter& wri
     };
     // The script finds a user named on several lines itself.
     ScriptSummary summary = WriteUsers(table, ScriptStyle::kPowerShell, [&](const RowCells& cells, int listLine,
-                                                                             auto /*sameUser*/, auto /*tooLong*/) {
+                                                                             auto /*source*/, auto /*sameUser*/,
+                                                                             auto /*tooLong*/) {
         line = ",(" + std::to_string(listLine);
         for (const int column : kDataColumns) {
             line += ", ";

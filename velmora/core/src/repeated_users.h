@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -9,13 +11,23 @@
 namespace velmora {
 
 // The users a list names on more than one line, under whatever spelling of
-// their distinguished name (UserIdentity), among the rows with a name.
+// their distinguished name (UserIdentity), among the rows with a name. Rows
+// are added in list order: all at once before a script that must know a
+// repeated user at its first line, or one by one as a writer that needs to
+// know only at the later lines meets them.
 class RepeatedUsers {
 public:
     explicit RepeatedUsers(const UserTable& table);
 
-    // Every list line of the user on `row`, in list order; null when the
-    // list names that user once.
+    // Adds `row`, whose distinguished name `dn` is not empty, after the rows
+    // before it. Gives the list line of the user's first row when an earlier
+    // row names the same user, else 0.
+    int Add(int row, std::string_view dn);
+    // Adds every row of the table that has a name.
+    void AddAll();
+
+    // Every list line of the user on `row` among the rows added, in list
+    // order; null when they name that user once.
     const std::vector<int>* LinesOf(int row) const
     {
         if (groupOf_.empty()) return nullptr;  // the usual list
@@ -24,6 +36,17 @@ public:
     }
 
 private:
+    // A row added first for its user; row 0 (the header) marks a free slot.
+    struct Slot {
+        std::uint32_t row = 0;
+        std::uint32_t hashTag = 0;  // the bits of its name's hash that the slot's place leaves out
+    };
+
+    bool SameUser(int firstRow, std::string_view dn) const;
+
+    const UserTable& table_;
+    // Open addressing by UserIdentityHash, at most half full.
+    std::vector<Slot> slots_;
     std::vector<std::vector<int>> groups_;
     std::unordered_map<int, std::size_t> groupOf_;  // row, its group
 };

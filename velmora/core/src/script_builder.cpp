@@ -4,11 +4,13 @@
 
 namespace velmora {
 
-const RowCells* ScriptBuilder::InCodePage(const RowCells& cells)
+const RowCells* ScriptBuilder::InCodePage(const RowCells& cells, std::string_view source)
 {
+    const bool quotes = source.empty() || source.find('"') != std::string_view::npos;
     if (!utf8Cells_) {
-        for (const std::string_view cell : cells)
-            if (cell.find('"') != std::string_view::npos) return nullptr;
+        if (quotes)
+            for (const std::string_view cell : cells)
+                if (cell.find('"') != std::string_view::npos) return nullptr;
         return &cells;
     }
     // Every character becomes at most as many bytes as it had.
@@ -17,13 +19,13 @@ const RowCells* ScriptBuilder::InCodePage(const RowCells& cells)
     if (recoded_.size() < size) recoded_.resize(size);
     recodedSize_ = 0;
     for (std::size_t column = 0; column < cells.size(); ++column)
-        if (!Utf8CellInCodePage(cells[column], inCodePage_[column])) return nullptr;
+        if (!Utf8CellInCodePage(cells[column], quotes, inCodePage_[column])) return nullptr;
     return &inCodePage_;
 }
 
-bool ScriptBuilder::Utf8CellInCodePage(std::string_view cell, std::string_view& inCodePage)
+bool ScriptBuilder::Utf8CellInCodePage(std::string_view cell, bool quotes, std::string_view& inCodePage)
 {
-    if (cell.find('"') != std::string_view::npos) return false;
+    if (quotes && cell.find('"') != std::string_view::npos) return false;
     std::size_t ascii = rtl::unicode::AsciiPrefix(cell);
     if (ascii == cell.size()) {
         inCodePage = cell;

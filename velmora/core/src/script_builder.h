@@ -57,8 +57,10 @@ public:
     // literals as they are: in the script's code page, each character a
     // single byte there, and without a quote. Null when a cell has no such
     // form; its user is then written piece by piece. The cells stay valid
-    // until the next call.
-    const RowCells* InCodePage(const RowCells& cells);
+    // until the next call. `source`, when not empty, is the text they are all
+    // cut from: when it holds no quote, neither does a cell (one search of a
+    // list's line instead of one a cell).
+    const RowCells* InCodePage(const RowCells& cells, std::string_view source);
 
     ScriptBuilder& BeginString()
     {
@@ -157,9 +159,9 @@ private:
         }
     }
 
-    // One UTF-8 cell as InCodePage(cells) describes; false when it has no
-    // such form.
-    bool Utf8CellInCodePage(std::string_view cell, std::string_view& inCodePage);
+    // One UTF-8 cell as InCodePage(cells) describes, looking for a quote in
+    // it when `quotes`; false when it has no such form.
+    bool Utf8CellInCodePage(std::string_view cell, bool quotes, std::string_view& inCodePage);
 
     rtl::TextWriter& writer_;
     const bool utf8Cells_;  // else the cells are ANSI already

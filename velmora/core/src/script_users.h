@@ -20,16 +20,30 @@ inline bool LeftOut(const UserTable::RowCells& cells, ScriptStyle style)
     return true;
 }
 
+// Whether the script of `style` reports a user the list names on several
+// lines instead of changing it, from the user's first line on: the
+// unattended VBScript styles. The others only name such lines in the summary.
+inline bool RefusesRepeatedUsers(ScriptStyle style)
+{
+    return style == ScriptStyle::kContinueOnError || style == ScriptStyle::kOnlyChanges;
+}
+
 // Gives `write` the cells and list line of each user the script of `style`
-// holds, in list order, with every list line of its user when the list names
-// that user more than once (else null) and the line's values the directory
-// would refuse as too long, and notes in the summary what the
-// script leaves out and what the directory would refuse or cannot find.
+// holds, in list order, with the line of the list the cells are cut from
+// (empty when they are not; see UserTable::LineOf), every list line of its user when the list names
+// that user more than once and the style refuses such a user (else null), and
+// the line's values the directory would refuse as too long, and notes in the
+// summary what the script leaves out and what the directory would refuse or
+// cannot find.
 template <class Write>
 ScriptSummary WriteUsers(const UserTable& table, ScriptStyle style, Write&& write)
 {
     ScriptSummary summary;
-    const RepeatedUsers repeated(table);
+    // A style that refuses a repeated user must know it at its first line;
+    // the others find the repeats among the rows they cut anyway.
+    RepeatedUsers repeated(table);
+    const bool refusesRepeats = RefusesRepeatedUsers(style);
+    if (refusesRepeats) repeated.AddAll();
     for (int row = 1; row < table.RowCount(); ++row) {
         const UserTable::RowCells cells = table.Row(row);
         const int line = ListLine(row);
@@ -40,11 +54,14 @@ ScriptSummary WriteUsers(const UserTable& table, ScriptStyle style, Write&& writ
         ++summary.users;
         if (cells[kDistinguishedName].empty()) summary.linesWithoutDn.push_back(line);
         if (cells[kSurname].empty()) summary.linesWithoutName.push_back(line);
-        const std::vector<int>* sameUser = repeated.LinesOf(row);
-        if (sameUser && sameUser->front() != line) summary.repeatedUsers.push_back({line, sameUser->front()});
+        const std::vector<int>* sameUser = refusesRepeats ? repeated.LinesOf(row) : nullptr;
+        const int firstLine = sameUser                                 ? sameUser->front()
+                              : refusesRepeats || cells[kDistinguishedName].empty() ? 0
+                                                                                    : repeated.Add(row, cells[kDistinguishedName]);
+        if (firstLine != 0 && firstLine != line) summary.repeatedUsers.push_back({line, firstLine});
         const std::size_t tooLongBefore = summary.valuesTooLong.size();
         FindValuesTooLong(cells, line, table.Encoding(), summary.valuesTooLong);
-        write(cells, line, sameUser,
+        write(cells, line, table.LineOf(row), sameUser,
               std::span<const ValueTooLong>(summary.valuesTooLong).subspan(tooLongBefore));
     }
     return summary;

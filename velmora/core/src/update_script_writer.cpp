@@ -211,11 +211,12 @@ ScriptSummary WriteUpdateScript(const UserTable& table, rtl::TextWriter& writer,
     WriteHead(script, style);
     ScriptSummary summary = WriteUsers(
         table, style,
-        [&](const RowCells& cells, int line, const std::vector<int>* sameUser, std::span<const ValueTooLong> tooLong) {
+        [&](const RowCells& cells, int line, std::string_view source, const std::vector<int>* sameUser,
+            std::span<const ValueTooLong> tooLong) {
             if (const std::optional<std::string> reason = RefusalOf(style, line, sameUser, tooLong))
                 WriteRefusal(script, cells, line, *reason, !sameUser || sameUser->front() == line);
             else
-                userLines.Write(script, cells, line);
+                userLines.Write(script, cells, source, line);
         });
     WriteTail(script, style);
     return summary;

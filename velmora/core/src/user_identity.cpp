@@ -1,13 +1,16 @@
 #include "velmora/core/user_identity.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
 
 #include "rtl/ansi_code_page.h"
+#include "rtl/byte_words.h"
 #include "rtl/unicode.h"
 
 namespace velmora {
@@ -41,17 +44,11 @@ bool IsSeparator(char c)
 // the names of a large list pass through here.
 void AsciiToSmall(std::span<char> ascii)
 {
-    constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+    namespace words = rtl::words;
     std::size_t i = 0;
-    for (; i + sizeof(std::uint64_t) <= ascii.size(); i += sizeof(std::uint64_t)) {
-        std::uint64_t block;
-        std::memcpy(&block, ascii.data() + i, sizeof block);
-        // Each byte is below 0x80, so no sum carries into the next byte: the
-        // first sets a byte's high bit from 'A' on, the second beyond 'Z'.
-        const std::uint64_t fromA = block + kEachByte * (0x80 - 'A');
-        const std::uint64_t beyondZ = block + kEachByte * (0x80 - 'Z' - 1);
-        block |= (fromA & ~beyondZ & kEachByte * 0x80) >> 2;  // 0x20, the small letter's bit
-        std::memcpy(ascii.data() + i, &block, sizeof block);
+    for (; i + words::kWordSize <= ascii.size(); i += words::kWordSize) {
+        const words::Word small = words::AsciiToSmall(words::Load(ascii.data() + i));
+        std::memcpy(ascii.data() + i, &small, sizeof small);
     }
     for (char& c : ascii.subspan(i))
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
@@ -143,6 +140,125 @@ private:
     std::size_t kept_ = 0;  // the part's size without the blanks after it
 };
 
+// The small letter of each byte beyond ASCII of a code page of one byte a
+// character, as its character; made once, for the first list in it.
+const std::array<char32_t, 128>& SmallAnsiLetters()
+{
+    static const std::array<char32_t, 128> letters = [] {
+        std::array<char32_t, 128> table{};
+        for (std::size_t byte = 0; byte < table.size(); ++byte) {
+            const std::string utf8 = rtl::AnsiToUtf8(std::string(1, static_cast<char>(0x80 + byte)));
+            const rtl::unicode::Utf8Char character = rtl::unicode::DecodeUtf8(utf8);
+            table[byte] = SmallLetter(character.length == utf8.size() ? character.codePoint : rtl::unicode::kReplacement);
+        }
+        return table;
+    }();
+    return letters;
+}
+
+// Mixes the characters of a key into a hash: runs of ASCII eight bytes at a
+// time, each character beyond ASCII on its own, in small letters. A name that
+// the key holds as it is, but for the case of its letters, gives the same
+// characters, and so the same hash, as its key. (ASCII case is folded by a
+// bit that joins a few pairs of other characters too: such names only share
+// a hash, and their keys tell them apart.)
+class IdentityHasher {
+public:
+    // `ascii`: up to eight ASCII bytes of a run, in small letters, the last
+    // ones of it when fewer.
+    void Ascii(rtl::words::Word ascii) { Mix(ascii); }
+    // The run's end, before a character beyond ASCII or the key's end, with
+    // the bytes of the last word that belong to it.
+    void EndRun(std::size_t lastBytes) { Mix(lastBytes); }
+    void Character(char32_t smallLetter) { Mix(std::uint64_t{smallLetter} << 32); }
+    std::size_t Value() const
+    {
+        std::uint64_t value = hash_;
+        value ^= value >> 31;
+        value *= 0xbf58476d1ce4e5b9u;
+        value ^= value >> 29;
+        return static_cast<std::size_t>(value);
+    }
+
+private:
+    void Mix(std::uint64_t word)
+    {
+        hash_ = (hash_ ^ word) * 0x9e3779b97f4a7c15u;
+        hash_ ^= hash_ >> 32;
+    }
+    std::uint64_t hash_ = 0xcbf29ce484222325u;
+};
+
+// Whether IdentityHash looks at the blanks of what it hashes.
+enum class InnerBlanksOnly {
+    kCheck,    // a name: nothing when a blank stands next to a separator or at an end
+    kTrusted,  // a key: its blanks are its own
+};
+
+// The hash of the characters of `text` with ASCII letters in either case
+// alike (see IdentityHasher); `text` is in `encoding`, ANSI only in a code
+// page of one byte a character. Nothing when a blank of a name does not
+// stand inside a value.
+std::optional<std::size_t> IdentityHash(std::string_view text, rtl::TextEncoding encoding, InnerBlanksOnly blanks)
+{
+    namespace words = rtl::words;
+    IdentityHasher hash;
+    // Takes up to eight ASCII bytes of a run, starting at `at`; false for a
+    // name's blank that does not stand inside a value.
+    const auto ascii = [&](words::Word bytes, std::size_t at) {
+        if (blanks == InnerBlanksOnly::kCheck) {
+            for (words::Word marks = words::MaybeBytesEqual(bytes, ' '); marks != 0;) {
+                const std::size_t blank = at + words::TakeFirstMarked(marks);
+                if (text[blank] == ' ' && (blank == 0 || blank + 1 == text.size() || IsSeparator(text[blank - 1]) ||
+                                           IsSeparator(text[blank + 1])))
+                    return false;
+            }
+        }
+        hash.Ascii(words::FoldAsciiCase(bytes));
+        return true;
+    };
+    std::size_t at = 0;
+    for (;;) {
+        // The ASCII of a run, eight bytes at a time, up to a character beyond
+        // ASCII or the last few bytes.
+        words::Word bytes = 0;
+        words::Word high = 0;
+        for (; text.size() - at >= words::kWordSize; at += words::kWordSize) {
+            bytes = words::Load(text.data() + at);
+            high = bytes & words::kHighBits;
+            if (high != 0) break;
+            if (!ascii(bytes, at)) return std::nullopt;
+        }
+        const std::size_t left = text.size() - at;
+        if (left < words::kWordSize) {
+            if (left == 0) {
+                hash.EndRun(0);
+                break;
+            }
+            bytes = text.size() >= words::kWordSize
+                        ? words::Last(words::Load(text.data() + text.size() - words::kWordSize), left)
+                        : words::Short(text.substr(at));
+            high = bytes & words::kHighBits;
+        }
+        const std::size_t run = high != 0 ? words::FirstMarked(high) : left;
+        if (run > 0 && !ascii(words::First(bytes, run), at)) return std::nullopt;
+        hash.EndRun(run);
+        at += run;
+        if (at == text.size()) break;
+        if (encoding == rtl::TextEncoding::kAnsi) {
+            hash.Character(SmallAnsiLetters()[static_cast<unsigned char>(text[at]) - 0x80]);
+            ++at;
+            continue;
+        }
+        const rtl::unicode::Utf8Char character = rtl::unicode::DecodeUtf8(text.substr(at));
+        // A byte that starts no character (from a hex escape) stands for itself.
+        hash.Character(character.length == 0 ? 0x110000 + static_cast<unsigned char>(text[at])
+                                              : SmallLetter(character.codePoint));
+        at += character.length == 0 ? 1 : character.length;
+    }
+    return hash.Value();
+}
+
 }  // namespace
 
 std::string UserIdentity(std::string_view dn, rtl::TextEncoding encoding)
@@ -181,32 +297,14 @@ std::string UserIdentity(std::string_view dn, rtl::TextEncoding encoding)
 
 std::size_t UserIdentityHash(std::string_view dn, rtl::TextEncoding encoding)
 {
-    // The hash of the key's ASCII letters and digits, in order (FNV-1a). A
-    // key's other characters may be spelt otherwise in the name: blanks,
-    // escapes, letters beyond ASCII in either case. Without an escape, the
-    // key's ASCII letters and digits are those of the name in small letters,
-    // unless a character of the code page can hold an ASCII byte.
-    static constexpr auto kKept = [] {
-        std::array<char, 256> kept{};
-        for (char c = '0'; c <= '9'; ++c) kept[static_cast<unsigned char>(c)] = c;
-        for (char c = 'a'; c <= 'z'; ++c)
-            kept[static_cast<unsigned char>(c)] = kept[static_cast<unsigned char>(c - 'a' + 'A')] = c;
-        return kept;
-    }();
-    const auto hash = [](std::string_view text) {
-        std::uint64_t value = 0xcbf29ce484222325u;
-        for (const char c : text) {
-            if (const char kept = kKept[static_cast<unsigned char>(c)]) {
-                value ^= static_cast<unsigned char>(kept);
-                value *= 0x100000001b3u;
-            }
-        }
-        return static_cast<std::size_t>(value);
-    };
-    const bool nameHasKeysAscii =
-        dn.find('\\') == std::string_view::npos &&
-        (encoding == rtl::TextEncoding::kUtf8 || rtl::AnsiKeepsAscii() || rtl::unicode::AsciiPrefix(dn) == dn.size());
-    return nameHasKeysAscii ? hash(dn) : hash(UserIdentity(dn, encoding));
+    // A name without an escape whose blanks all stand inside values has the
+    // key's characters, in the key's case, as IdentityHash takes them; any
+    // other name's key is built.
+    const bool byteByByte = encoding == rtl::TextEncoding::kUtf8 || rtl::AnsiSingleByte() ||
+                            rtl::unicode::AsciiPrefix(dn) == dn.size();
+    if (byteByByte && dn.find('\\') == std::string_view::npos)
+        if (const std::optional<std::size_t> hash = IdentityHash(dn, encoding, InnerBlanksOnly::kCheck)) return *hash;
+    return *IdentityHash(UserIdentity(dn, encoding), rtl::TextEncoding::kUtf8, InnerBlanksOnly::kTrusted);
 }
 
 std::string SameUserText(std::span<const int> otherLines)

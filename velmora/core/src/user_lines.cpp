@@ -100,9 +100,9 @@ bool UserLines::Wanted(const TemplateLine& line, const RowCells& cells)
     return true;
 }
 
-void UserLines::Write(ScriptBuilder& script, const RowCells& cells, int line)
+void UserLines::Write(ScriptBuilder& script, const RowCells& cells, std::string_view source, int line)
 {
-    if (const RowCells* inCodePage = script.InCodePage(cells))
+    if (const RowCells* inCodePage = script.InCodePage(cells, source))
         WriteCompiled(script, *inCodePage, line);
     else
         WritePiecewise(script, cells, line);

@@ -37,8 +37,9 @@ public:
     UserLines& ListLine();                // the user's line in the list, as a number
     UserLines& EndString();
 
-    // Writes the user of list line `line`, whose cells are `cells`.
-    void Write(ScriptBuilder& script, const RowCells& cells, int line);
+    // Writes the user of list line `line`, whose cells are `cells`, cut from
+    // `source` when that is not empty (see ScriptBuilder::InCodePage).
+    void Write(ScriptBuilder& script, const RowCells& cells, std::string_view source, int line);
 
 private:
     enum class When { kAlways, kCellEmpty, kCellFilled };

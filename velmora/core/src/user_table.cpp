@@ -65,6 +65,11 @@ UserTable::RowCells UserTable::Row(int row) const
     return cells;
 }
 
+std::string_view UserTable::LineOf(int row) const
+{
+    return rows_[RowIndex(row)].line;
+}
+
 void UserTable::TakeLines(rtl::Text text)
 {
     if (text.bytes.empty()) throw rtl::Error("Ungültige Zeilenanzahl 0");
@@ -76,7 +81,7 @@ void UserTable::TakeLines(rtl::Text text)
     // The row index of a large list is megabytes: made once, at its size.
     rows_.reserve(rtl::LineCutter::CountLines(lines_));
     rtl::PreferLargePages(rows_.data(), rows_.capacity() * sizeof(Entry));
-    rtl::LineCutter cutter(lines_);
+    rtl::LineCutter cutter({lines_.data(), lines_.size()});
     for (std::string_view line; cutter.Next(line);) rows_.push_back({line, nullptr});
     fixedRows_ = 0;
 }

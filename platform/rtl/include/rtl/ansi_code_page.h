@@ -43,10 +43,10 @@ private:
 // `text`, in the code page above, as UTF-8.
 std::string AnsiToUtf8(std::string_view text);
 
-// Whether every ASCII byte of text in the code page above is that ASCII
-// character, as in the code pages of one byte a character and in UTF-8; in
-// the East Asian ones of two bytes, a second byte can be in ASCII's range.
-bool AnsiKeepsAscii();
+// Whether every character of the code page above is one byte (Windows-1252
+// and the other code pages of Europe), so that its text turns into UTF-8 byte
+// by byte; not so in the East Asian code pages of two bytes, nor in UTF-8.
+bool AnsiSingleByte();
 
 namespace detail {
 // Asks the platform; a size of 0 when the code page lacks the character.

@@ -2,10 +2,12 @@
 // Reading text files: the whole file at once, its encoding decided from all
 // of it, and its lines by the text rules.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "rtl/text_bytes.h"
 #include "rtl/text_encoding.h"
 
 namespace rtl {
@@ -15,7 +17,7 @@ namespace rtl {
 // in the Windows form (see native_path.h).
 
 struct Text {
-    std::string bytes;  // in `encoding`, without a byte-order mark
+    TextBytes bytes;  // in `encoding`, without a byte-order mark
     TextEncoding encoding = TextEncoding::kAnsi;
     // The line of the Ctrl+Z that ended the text when the file went on after
     // it, else 0.
@@ -37,21 +39,21 @@ Text ReadText(const std::string& path);
 
 // The same for the bytes of a file already in memory; `name` stands for the
 // file in messages.
-Text DecodeText(std::string bytes, const std::string& name);
+Text DecodeText(std::string_view bytes, const std::string& name);
 
 // Cuts a text into its lines by the text rules, without their line breaks.
 // A carriage return inside a line is taken out of the text itself, so every
 // line is a view into the text.
 class LineCutter {
 public:
-    explicit LineCutter(std::string& text) : text_(text) {}
+    explicit LineCutter(std::span<char> text) : text_(text) {}
     // How many lines Next() gives for `text`, found without cutting it.
     static std::size_t CountLines(std::string_view text);
     // False at the end of the text.
     bool Next(std::string_view& line);
 
 private:
-    std::string& text_;
+    std::span<char> text_;
     std::size_t next_ = 0;
 };
 

@@ -69,6 +69,9 @@ struct Utf8Check {
 };
 Utf8Check CheckUtf8(std::string_view text);
 
+// Writes the UTF-8 of `codePoint` at `out` (room for four bytes); gives its
+// length.
+std::size_t EncodeUtf8(char32_t codePoint, char* out);
 void AppendUtf8(std::string& out, char32_t codePoint);
 
 // The UTF-16 code units of a character: one, or a surrogate pair.

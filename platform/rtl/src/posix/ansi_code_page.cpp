@@ -56,7 +56,7 @@ std::string AnsiToUtf8(std::string_view text)
     return utf8;
 }
 
-bool AnsiKeepsAscii()
+bool AnsiSingleByte()
 {
     return true;  // Windows-1252
 }

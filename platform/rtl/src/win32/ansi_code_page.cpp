@@ -35,10 +35,14 @@ std::string AnsiToUtf8(std::string_view text)
     return WideToUtf8(AnsiToWide(text));
 }
 
-bool AnsiKeepsAscii()
+bool AnsiSingleByte()
 {
-    CPINFO info;
-    return GetACP() == CP_UTF8 || (GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1);
+    // Asked once: every name of a list asks.
+    static const bool singleByte = [] {
+        CPINFO info;
+        return GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1;
+    }();
+    return singleByte;
 }
 
 }  // namespace rtl

@@ -53,6 +53,9 @@ public:
     // The views stay valid until the table is next changed.
     std::string_view Cell(int column, int row) const;
     RowCells Row(int row) const;  // all cells of a row in one pass
+    // The line of the list a row's cells are cut from; empty for a row
+    // written cell by cell.
+    std::string_view LineOf(int row) const;
     void SetCell(int column, int row, std::string_view text);
     void SetRow(int row, const RowCells& cells);
 
@@ -67,7 +70,7 @@ private:
     void Release(const Entry& entry);
     void CompactIfWasteful();
 
-    std::string lines_;
+    rtl::TextBytes lines_;
     RowStore store_;
     std::vector<Entry> rows_;
     int fixedRows_ = 1;
