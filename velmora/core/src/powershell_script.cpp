@@ -1,11 +1,11 @@
 #include "powershell_script.h"
 
 #include <array>
-#include <stdexcept>
 #include <string>
 
 #include "rtl/ansi_code_page.h"
 #include "rtl/unicode.h"
+#include "script_template.h"
 #include "script_users.h"
 
 namespace velmora {
@@ -13,7 +13,6 @@ namespace velmora {
 namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr std::string_view kPlaceholder = "# @@BENUTZER@@";
 
 // The single quotes of PowerShell's tokenizer beyond ASCII, in UTF-8:
 // U+2018 to U+201B share their first two bytes.
@@ -26,34 +25,6 @@ constexpr bool IsTypographicQuoteEnd(char byte)
 // The columns a data line holds after the list line, in its order.
 constexpr std::array<int, 8> kDataColumns = {kDistinguishedName, kSurname, kGivenName, kTitle,
                                              kDepartment,        kTelephone, kMobile,  kFax};
-
-// Writes `text` line by line, each with the writer's line end.
-void WriteLines(rtl::TextWriter& writer, std::string_view text)
-{
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        writer.WriteLine(line);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
-}
-
-// The fixed text before and after the placeholder line.
-struct TemplateParts {
-    std::string_view head;
-    std::string_view tail;
-};
-
-TemplateParts SplitAtPlaceholder(std::string_view text)
-{
-    const std::size_t at = text.find(std::string(kPlaceholder) + "\n");
-    // The build checks this; a template without it would drop every user.
-    if (at == std::string_view::npos || (at > 0 && text[at - 1] != '\n'))
-        throw std::logic_error("the PowerShell template lacks its placeholder line");
-    return {text.substr(0, at), text.substr(at + kPlaceholder.size() + 1)};
-}
 
 void AppendSingleQuoted(std::string& out, std::string_view value)
 {
@@ -76,9 +47,10 @@ void AppendSingleQuoted(std::string& out, std::string_view value)
 
 ScriptSummary WritePowerShellScript(const UserTable& table, rtl::TextWriter& writer)
 {
-    const TemplateParts parts = SplitAtPlaceholder(PowerShellTemplate());
+    // Made once in a process.
+    static const ScriptTemplate script = ReadScriptTemplate("update_script.ps1", "#");
     writer.Write(kUtf8Mark);
-    WriteLines(writer, parts.head);
+    writer.Write(script.head);
     const bool ansiCells = table.Encoding() == rtl::TextEncoding::kAnsi;
     std::string line;
     std::string recoded;
@@ -100,7 +72,7 @@ ScriptSummary WritePowerShellScript(const UserTable& table, rtl::TextWriter& wri
         line += ")";
         writer.WriteLine(line);
     });
-    WriteLines(writer, parts.tail);
+    writer.Write(script.tail);
     return summary;
 }
 

@@ -9,15 +9,13 @@ namespace velmora {
 
 // The PowerShell script (ScriptStyle::kPowerShell): UTF-8 with a byte-order
 // mark, so that Windows PowerShell 5.1 does not read it as ANSI. Its fixed
-// text is a script of its own in the sources (powershell/update_script.ps1);
-// one line of it, the placeholder, becomes one data line per user:
+// text is a script of its own in the sources (powershell/update_script.ps1,
+// see ReadScriptTemplate); one line of it, the placeholder, becomes one data
+// line per user:
 //   ,(LINE, 'DN', 'sn', 'givenName', 'title', 'department', 'telephoneNumber', 'mobile', 'facsimileTelephoneNumber')
 // Each value is a single-quoted string with every character that the
 // tokenizer takes for a single quote (', and the typographic ‘ ’ ‚ ‛)
 // doubled, so that no value can end its string or run as code.
 ScriptSummary WritePowerShellScript(const UserTable& table, rtl::TextWriter& writer);
-
-// The fixed text, as the sources hold it (LF line ends).
-std::string_view PowerShellTemplate();
 
 }  // namespace velmora

@@ -115,6 +115,11 @@ public:
     }
     void EndLine() { writer_.WriteLine({}); }
 
+    // Script text written straight into the writer's buffer: see
+    // rtl::TextWriter::Room.
+    char* Room(std::size_t size) { return writer_.Room(size); }
+    void Wrote(std::size_t size) { writer_.Wrote(size); }
+
 private:
     enum class StringState { kOutside, kNothingYet, kInLiteral, kAfterCode };
 

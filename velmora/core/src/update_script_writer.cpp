@@ -6,13 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "changes_script.h"
-#include "failure_report_script.h"
 #include "powershell_script.h"
 #include "rtl/error.h"
 #include "rtl/text_writer.h"
 #include "script_builder.h"
 #include "script_columns.h"
+#include "script_template.h"
 #include "script_users.h"
 #include "user_lines.h"
 #include "velmora/core/user_identity.h"
@@ -21,96 +20,36 @@ namespace velmora {
 
 namespace {
 
-// An attribute that is set from its column when the cell has text and
-// cleared otherwise. Some are spelt differently in the two lines; LDAP
-// attribute names ignore case, and both spellings are kept as they are.
-struct ClearableAttribute {
-    Column column;
-    std::string_view setName;
-    std::string_view clearName;
+// A VBScript style's fixed text and each user's lines, made from its script
+// file once in a process (vbscript/*.vbs).
+struct VbScript {
+    std::string head;
+    UserLines user;
+    std::string tail;
 };
 
-// What the continue-on-error script puts before its first user: the
-// counters, and the Sub that ends each user's block (then the failure
-// report). The script runs with On Error Resume Next; every step after the
-// bind runs only while Err is clear, so after a failure nothing more of that
-// user reaches the directory and EndUser finds the failure still in Err. The
-// texts are ANSI.
-constexpr std::string_view kContinueOnErrorHead[] = {
-    "' Dieses Skript hat keinen Probelauf: jede Angabe wird abgewiesen, bevor es",
-    "' etwas liest, damit ein gemeinter Probelauf nie echt \xe4ndert.",
-    "If WScript.Arguments.Count > 0 Then",
-    "    WScript.Echo \"Dieses Skript kennt keine Angaben und keinen Probelauf: \" & WScript.Arguments(0)",
-    "    WScript.Quit 2",
-    "End If",
-    "",
-    "Dim objUser, updatedUsers, failedUsers",
-    "updatedUsers = 0",
-    "failedUsers = 0",
-    "",
-    "' Schlie\xdf" "t einen Benutzer ab: aktualisiert, wenn keiner seiner Schritte",
-    "' fehlschlug (nach einem Fehler werden sie \xfc" "bersprungen), sonst gemeldet.",
-    "Sub EndUser(listLine, distinguishedName)",
-    "    If Err.Number = 0 Then",
-    "        updatedUsers = updatedUsers + 1",
-    "    Else",
-    "        ReportFailure listLine, distinguishedName, ErrorText()",
-    "        Err.Clear",
-    "    End If",
-    "End Sub",
-    "",
-};
-
-constexpr std::string_view kContinueOnErrorUsersStart[] = {
-    "On Error Resume Next",
-    "",
-};
-
-constexpr std::string_view kContinueOnErrorTail[] = {
-    "WScript.Echo \"Fertig: \" & updatedUsers & \" Benutzer aktualisiert, \" & failedUsers & \" mit Fehlern.\"",
-};
-
-void WriteLines(ScriptBuilder& script, std::span<const std::string_view> lines)
+VbScript MakeVbScript(std::string_view fileName)
 {
-    for (const std::string_view line : lines) script.Text(line).EndLine();
+    ScriptTemplate script = ReadScriptTemplate(fileName, "'");
+    return {std::move(script.head), UserLines::FromTemplate(script.userLines), std::move(script.tail)};
 }
 
-// The block of each user: bind, echo the name, set or clear the attributes,
-// commit; the carry-on style checks Err before each change and ends the
-// block with EndUser.
-UserLines UserBlock(ScriptStyle style)
+const VbScript& VbScriptOf(ScriptStyle style)
 {
-    const bool continues = style == ScriptStyle::kContinueOnError;
-    // Begins a line that changes the directory.
-    const std::string_view step = continues ? "If Err.Number = 0 Then " : "";
-    UserLines block;
-
-    // A failing GetObject leaves the variable as it was; emptied first, it
-    // never hands the previous user's object to this user's steps.
-    if (continues) block.Line().Text("Set objUser = Nothing");
-    block.Line().Text("Set objUser = GetObject(").BeginString().Chars("LDAP://").AdsPathName(kDistinguishedName)
-        .EndString().Text(")");
-    block.Line().Text("wscript.echo ").BeginString().Cell(kGivenName).Chars(" ").Cell(kSurname).EndString();
-
-    const auto putOrClear = [&](const ClearableAttribute& attribute) {
-        block.LineIfEmpty(attribute.column).Text(step).Text("objUser.PutEx ADS_PROPERTY_CLEAR, \"")
-            .Text(attribute.clearName).Text("\", 0");
-        block.LineIfFilled(attribute.column).Text(step).Text("objUser.Put \"").Text(attribute.setName).Text("\", ")
-            .BeginString().Cell(attribute.column).EndString();
-    };
-    putOrClear({kGivenName, "givenName", "givenname"});
-    block.Line().Text(step).Text("objUser.Put \"sn\", ").BeginString().Cell(kSurname).EndString();
-    putOrClear({kTitle, "title", "title"});
-    putOrClear({kDepartment, "Department", "department"});
-    putOrClear({kTelephone, "telephoneNumber", "TelephoneNumber"});
-    putOrClear({kMobile, "mobile", "mobile"});
-    putOrClear({kFax, "facsimileTelephoneNumber", "facsimileTelephoneNumber"});
-    block.Line().Text(step).Text("objUser.SetInfo");
-    // The name is given as the list holds it, so it can be found there.
-    if (continues)
-        block.Line().Text("EndUser ").ListLine().Text(", ").BeginString().Cell(kDistinguishedName).EndString();
-    block.Line();
-    return block;
+    switch (style) {
+    case ScriptStyle::kContinueOnError: {
+        static const VbScript script = MakeVbScript("continue_on_error.vbs");
+        return script;
+    }
+    case ScriptStyle::kOnlyChanges: {
+        static const VbScript script = MakeVbScript("only_changes.vbs");
+        return script;
+    }
+    default: {
+        static const VbScript script = MakeVbScript("stop_at_first_error.vbs");
+        return script;
+    }
+    }
 }
 
 // Why the script of `style` reports the user of list line `line` instead of
@@ -143,42 +82,6 @@ void WriteRefusal(ScriptBuilder& script, const RowCells& cells, int line, std::s
     script.BeginString().Message(reason).EndString().EndLine();
 }
 
-// What the style puts before its first user.
-void WriteHead(ScriptBuilder& script, ScriptStyle style)
-{
-    switch (style) {
-    case ScriptStyle::kStopAtFirstError:
-    case ScriptStyle::kPowerShell:
-        return;
-    case ScriptStyle::kContinueOnError:
-        WriteLines(script, kContinueOnErrorHead);
-        WriteLines(script, kFailureReportScript);
-        WriteLines(script, kContinueOnErrorUsersStart);
-        return;
-    case ScriptStyle::kOnlyChanges:
-        WriteLines(script, ChangesScriptHead());
-        WriteLines(script, kFailureReportScript);
-        return;
-    }
-}
-
-// What the style puts after its last user.
-void WriteTail(ScriptBuilder& script, ScriptStyle style)
-{
-    switch (style) {
-    case ScriptStyle::kStopAtFirstError:
-    case ScriptStyle::kPowerShell:
-        return;
-    case ScriptStyle::kContinueOnError:
-        WriteLines(script, kContinueOnErrorTail);
-        break;
-    case ScriptStyle::kOnlyChanges:
-        WriteLines(script, ChangesScriptTail());
-        break;
-    }
-    WriteLines(script, kExitByFailuresScript);
-}
-
 }  // namespace
 
 bool HasUsers(const UserTable& table, ScriptStyle style)
@@ -205,10 +108,9 @@ ScriptSummary WriteUpdateScript(const UserTable& table, const std::string& scrip
 ScriptSummary WriteUpdateScript(const UserTable& table, rtl::TextWriter& writer, ScriptStyle style)
 {
     if (style == ScriptStyle::kPowerShell) return WritePowerShellScript(table, writer);
+    const VbScript& vbScript = VbScriptOf(style);
     ScriptBuilder script(writer, table.Encoding());
-    UserLines userLines = style == ScriptStyle::kOnlyChanges ? ChangesScriptUserLine() : UserBlock(style);
-    script.Text("Const ADS_PROPERTY_CLEAR = 1").EndLine();
-    WriteHead(script, style);
+    script.Text(vbScript.head);
     ScriptSummary summary = WriteUsers(
         table, style,
         [&](const RowCells& cells, int line, std::string_view source, const std::vector<int>* sameUser,
@@ -216,9 +118,9 @@ ScriptSummary WriteUpdateScript(const UserTable& table, rtl::TextWriter& writer,
             if (const std::optional<std::string> reason = RefusalOf(style, line, sameUser, tooLong))
                 WriteRefusal(script, cells, line, *reason, !sameUser || sameUser->front() == line);
             else
-                userLines.Write(script, cells, source, line);
+                vbScript.user.Write(script, cells, source, line);
         });
-    WriteTail(script, style);
+    script.Text(vbScript.tail);
     return summary;
 }
 

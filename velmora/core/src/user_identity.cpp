@@ -181,11 +181,7 @@ public:
     }
 
 private:
-    void Mix(std::uint64_t word)
-    {
-        hash_ = (hash_ ^ word) * 0x9e3779b97f4a7c15u;
-        hash_ ^= hash_ >> 32;
-    }
+    void Mix(std::uint64_t word) { hash_ = (hash_ ^ word) * 0x9e3779b97f4a7c15u; }
     std::uint64_t hash_ = 0xcbf29ce484222325u;
 };
 
@@ -199,14 +195,15 @@ enum class InnerBlanksOnly {
 // alike (see IdentityHasher); `text` is in `encoding`, ANSI only in a code
 // page of one byte a character. Nothing when a blank of a name does not
 // stand inside a value.
-std::optional<std::size_t> IdentityHash(std::string_view text, rtl::TextEncoding encoding, InnerBlanksOnly blanks)
+template <InnerBlanksOnly kBlanks>
+std::optional<std::size_t> IdentityHash(std::string_view text, rtl::TextEncoding encoding)
 {
     namespace words = rtl::words;
     IdentityHasher hash;
     // Takes up to eight ASCII bytes of a run, starting at `at`; false for a
     // name's blank that does not stand inside a value.
     const auto ascii = [&](words::Word bytes, std::size_t at) {
-        if (blanks == InnerBlanksOnly::kCheck) {
+        if constexpr (kBlanks == InnerBlanksOnly::kCheck) {
             for (words::Word marks = words::MaybeBytesEqual(bytes, ' '); marks != 0;) {
                 const std::size_t blank = at + words::TakeFirstMarked(marks);
                 if (text[blank] == ' ' && (blank == 0 || blank + 1 == text.size() || IsSeparator(text[blank - 1]) ||
@@ -226,10 +223,10 @@ std::optional<std::size_t> IdentityHash(std::string_view text, rtl::TextEncoding
         for (; text.size() - at >= words::kWordSize; at += words::kWordSize) {
             bytes = words::Load(text.data() + at);
             high = bytes & words::kHighBits;
-            if (high != 0) break;
-            if (!ascii(bytes, at)) return std::nullopt;
+            if (high != 0 || !ascii(bytes, at)) break;
         }
         const std::size_t left = text.size() - at;
+        if (high == 0 && left >= words::kWordSize) return std::nullopt;  // a blank out of place
         if (left < words::kWordSize) {
             if (left == 0) {
                 hash.EndRun(0);
@@ -303,8 +300,8 @@ std::size_t UserIdentityHash(std::string_view dn, rtl::TextEncoding encoding)
     const bool byteByByte = encoding == rtl::TextEncoding::kUtf8 || rtl::AnsiSingleByte() ||
                             rtl::unicode::AsciiPrefix(dn) == dn.size();
     if (byteByByte && dn.find('\\') == std::string_view::npos)
-        if (const std::optional<std::size_t> hash = IdentityHash(dn, encoding, InnerBlanksOnly::kCheck)) return *hash;
-    return *IdentityHash(UserIdentity(dn, encoding), rtl::TextEncoding::kUtf8, InnerBlanksOnly::kTrusted);
+        if (const std::optional<std::size_t> hash = IdentityHash<InnerBlanksOnly::kCheck>(dn, encoding)) return *hash;
+    return *IdentityHash<InnerBlanksOnly::kTrusted>(UserIdentity(dn, encoding), rtl::TextEncoding::kUtf8);
 }
 
 std::string SameUserText(std::span<const int> otherLines)

@@ -1,127 +1,191 @@
 #include "user_lines.h"
 
-#include <charconv>
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "rtl/text_writer.h"
+#include "script_columns.h"
 
 namespace velmora {
 
 namespace {
 
-// A list line as the script holds it: its number in decimal.
+// The most digits a list line has.
+constexpr std::size_t kListLineDigits = 10;
+
+// Writes a list line as the script holds it, its number in decimal, at
+// `out` (room for kListLineDigits); gives the end. Plainer than
+// std::to_chars, and cheaper for the numbers of a list's lines.
+char* WriteListLine(char* out, int line)
+{
+    char digits[kListLineDigits];
+    std::size_t count = 0;
+    for (auto value = static_cast<unsigned>(line); count == 0 || value != 0; value /= 10)
+        digits[count++] = static_cast<char>('0' + value % 10);
+    while (count > 0) *out++ = digits[--count];
+    return out;
+}
+
+// A list line as the script holds it, for writing piece by piece.
 class ListLineText {
 public:
-    explicit ListLineText(int line)
-        : size_(static_cast<std::size_t>(std::to_chars(digits_, digits_ + sizeof digits_, line).ptr - digits_))
-    {
-    }
+    explicit ListLineText(int line) : size_(static_cast<std::size_t>(WriteListLine(digits_, line) - digits_)) {}
     std::string_view View() const { return {digits_, size_}; }
 
 private:
-    char digits_[16];
+    char digits_[kListLineDigits];
     std::size_t size_;
 };
 
+// The columns of a template's placeholders, by the names of the list's header.
+int ColumnNamed(std::string_view name)
+{
+    static constexpr std::pair<std::string_view, int> kColumns[] = {
+        {"Name", kSurname},  {"Vorname", kGivenName}, {"Titel", kTitle}, {"Abteilung", kDepartment},
+        {"Telefon", kTelephone}, {"Mobil", kMobile},  {"Fax", kFax},     {"DN", kDistinguishedName}};
+    for (const auto& [columnName, column] : kColumns)
+        if (columnName == name) return column;
+    throw std::logic_error("unknown column {" + std::string(name) + "} in a script template");
+}
+
+constexpr std::string_view kAdsPathName = "DN im ADsPath";
+constexpr std::string_view kListLine = "Zeile";
+constexpr std::string_view kCondition = "' @@NUR WENN {";
+
+char* Copy(char* out, std::string_view bytes)
+{
+    if (!bytes.empty()) std::memcpy(out, bytes.data(), bytes.size());
+    return out + bytes.size();
+}
+
 }  // namespace
 
-UserLines& UserLines::Line()
+UserLines UserLines::FromTemplate(std::span<const std::string_view> lines)
 {
-    return AddLine(When::kAlways, 0);
+    UserLines user;
+    for (const std::string_view line : lines) user.ParseLine(line);
+    user.CompileAll();
+    return user;
 }
 
-UserLines& UserLines::LineIfEmpty(int column)
+void UserLines::ParseLine(std::string_view line)
 {
-    return AddLine(When::kCellEmpty, column);
+    TemplateLine& parsed = lines_.emplace_back();
+    if (const std::size_t at = line.find(kCondition); at != std::string_view::npos) {
+        std::string_view condition = line.substr(at + kCondition.size());
+        const std::size_t close = condition.find('}');
+        parsed.column = ColumnNamed(condition.substr(0, close));
+        condition.remove_prefix(close == std::string_view::npos ? condition.size() : close + 1);
+        if (condition == " LEER@@")
+            parsed.when = When::kCellEmpty;
+        else if (condition == " NICHT LEER@@")
+            parsed.when = When::kCellFilled;
+        else
+            throw std::logic_error("a script template's condition is neither LEER nor NICHT LEER: " + std::string(line));
+        line = line.substr(0, at);
+        while (line.ends_with(' ')) line.remove_suffix(1);
+    }
+    const auto add = [&](Piece piece) { parsed.pieces.push_back(piece); };
+    // The name in the braces at the start of `text`, taken off it.
+    const auto placeholder = [&](std::string_view& text) {
+        const std::size_t close = text.find('}');
+        if (close == std::string_view::npos) throw std::logic_error("an open brace in a script template");
+        const std::string_view name = text.substr(1, close - 1);
+        text.remove_prefix(close + 1);
+        return name;
+    };
+    while (!line.empty()) {
+        const std::size_t special = line.find_first_of("\"{");
+        if (special != 0) {
+            add({Kind::kText, line.substr(0, special)});
+            line.remove_prefix(std::min(special, line.size()));
+            continue;
+        }
+        if (line.front() == '{') {
+            if (placeholder(line) != kListLine)
+                throw std::logic_error("only {Zeile} stands outside a string in a script template");
+            add({Kind::kListLine, {}});
+            continue;
+        }
+        // A string literal, up to its closing quote (a doubled quote is one
+        // inside it). Without a placeholder it is text as any other.
+        std::size_t end = 1;
+        while ((end = line.find('"', end)) != std::string_view::npos && end + 1 < line.size() && line[end + 1] == '"')
+            end += 2;
+        if (end == std::string_view::npos) throw std::logic_error("an open string in a script template");
+        std::string_view literal = line.substr(1, end - 1);
+        line.remove_prefix(end + 1);
+        if (literal.find('{') == std::string_view::npos) {
+            add({Kind::kText, {literal.data() - 1, literal.size() + 2}});
+            continue;
+        }
+        if (literal.find('"') != std::string_view::npos)
+            throw std::logic_error("a quote beside a placeholder in a script template");
+        add({Kind::kBeginString, {}});
+        while (!literal.empty()) {
+            const std::size_t open = literal.find('{');
+            if (open != 0) {
+                add({Kind::kChars, literal.substr(0, open)});
+                literal.remove_prefix(std::min(open, literal.size()));
+                continue;
+            }
+            const std::string_view name = placeholder(literal);
+            if (name == kAdsPathName)
+                add({Kind::kAdsPathName, {}, kDistinguishedName});
+            else
+                add({Kind::kCell, {}, ColumnNamed(name)});
+        }
+        add({Kind::kEndString, {}});
+    }
 }
 
-UserLines& UserLines::LineIfFilled(int column)
+bool UserLines::Wanted(const TemplateLine& line, EmptyCells empty)
 {
-    return AddLine(When::kCellFilled, column);
-}
-
-UserLines& UserLines::AddLine(When when, int column)
-{
-    lines_.push_back({when, column, {}});
-    return *this;
-}
-
-UserLines& UserLines::Add(Piece piece)
-{
-    lines_.back().pieces.push_back(piece);
-    return *this;
-}
-
-UserLines& UserLines::Text(std::string_view text)
-{
-    return Add({Kind::kText, text});
-}
-
-UserLines& UserLines::BeginString()
-{
-    return Add({Kind::kBeginString, {}});
-}
-
-UserLines& UserLines::Chars(std::string_view chars)
-{
-    return Add({Kind::kChars, chars});
-}
-
-UserLines& UserLines::Cell(int column)
-{
-    return Add({Kind::kCell, {}, column});
-}
-
-UserLines& UserLines::AdsPathName(int column)
-{
-    return Add({Kind::kAdsPathName, {}, column});
-}
-
-UserLines& UserLines::ListLine()
-{
-    return Add({Kind::kListLine, {}});
-}
-
-UserLines& UserLines::EndString()
-{
-    return Add({Kind::kEndString, {}});
-}
-
-bool UserLines::Wanted(const TemplateLine& line, const RowCells& cells)
-{
+    const bool cellEmpty = ((static_cast<unsigned>(empty) >> line.column) & 1U) != 0;
     switch (line.when) {
     case When::kAlways:
         return true;
     case When::kCellEmpty:
-        return cells[static_cast<std::size_t>(line.column)].empty();
+        return cellEmpty;
     case When::kCellFilled:
-        return !cells[static_cast<std::size_t>(line.column)].empty();
+        return !cellEmpty;
     }
     return true;
 }
 
-void UserLines::Write(ScriptBuilder& script, const RowCells& cells, std::string_view source, int line)
+void UserLines::CompileAll()
 {
-    if (const RowCells* inCodePage = script.InCodePage(cells, source))
-        WriteCompiled(script, *inCodePage, line);
-    else
-        WritePiecewise(script, cells, line);
+    // Only the cells the lines depend on make sets of their own.
+    EmptyCells decisive = 0;
+    for (const TemplateLine& line : lines_)
+        if (line.when != When::kAlways) decisive = static_cast<EmptyCells>(decisive | 1U << line.column);
+    std::array<std::int32_t, kEmptySets> indexOf;
+    indexOf.fill(-1);
+    for (std::size_t empty = 0; empty < compiledFor_.size(); ++empty) {
+        const auto decided = static_cast<EmptyCells>(empty & decisive);
+        if (indexOf[decided] < 0) {
+            indexOf[decided] = static_cast<std::int32_t>(compiled_.size());
+            compiled_.push_back(CompileFor(decided));
+        }
+        compiledFor_[empty] = static_cast<std::uint16_t>(indexOf[decided]);
+    }
 }
 
-const std::vector<UserLines::Step>& UserLines::Compiled(EmptyCells empty, const RowCells& cells)
+UserLines::Compiled UserLines::CompileFor(EmptyCells empty)
 {
-    std::uint16_t& index = compiledFor_[empty];
-    if (index != 0) return compiled_[index - 1U];
-
-    std::vector<Step> steps;
+    Compiled compiled;
     std::size_t runStart = runs_.size();
     const auto endRun = [&](Kind fill, int column) {
-        steps.push_back({static_cast<std::uint32_t>(runStart), static_cast<std::uint32_t>(runs_.size() - runStart),
-                         fill, column});
+        compiled.steps.push_back({static_cast<std::uint32_t>(runStart),
+                                  static_cast<std::uint32_t>(runs_.size() - runStart), fill, column});
+        compiled.runBytes += runs_.size() - runStart;
         runStart = runs_.size();
     };
     for (const TemplateLine& line : lines_) {
-        if (!Wanted(line, cells)) continue;
+        if (!Wanted(line, empty)) continue;
         for (const Piece& piece : line.pieces) {
             switch (piece.kind) {
             case Kind::kText:
@@ -135,8 +199,15 @@ const std::vector<UserLines::Step>& UserLines::Compiled(EmptyCells empty, const 
                 runs_ += '"';
                 break;
             case Kind::kCell:
+                ++compiled.cellTimes[static_cast<std::size_t>(piece.column)];
+                endRun(piece.kind, piece.column);
+                break;
             case Kind::kAdsPathName:
+                compiled.cellTimes[static_cast<std::size_t>(piece.column)] += 2;
+                endRun(piece.kind, piece.column);
+                break;
             case Kind::kListLine:
+                ++compiled.listLines;
                 endRun(piece.kind, piece.column);
                 break;
             }
@@ -144,40 +215,66 @@ const std::vector<UserLines::Step>& UserLines::Compiled(EmptyCells empty, const 
         runs_ += rtl::TextWriter::kLineEnd;
     }
     endRun(Kind::kText, 0);
-    compiled_.push_back(std::move(steps));
-    index = static_cast<std::uint16_t>(compiled_.size());
-    return compiled_.back();
+    return compiled;
 }
 
-void UserLines::WriteCompiled(ScriptBuilder& script, const RowCells& cells, int listLine)
+void UserLines::Write(ScriptBuilder& script, const RowCells& cells, std::string_view source, int line) const
+{
+    if (const RowCells* inCodePage = script.InCodePage(cells, source))
+        WriteCompiled(script, *inCodePage, line);
+    else
+        WritePiecewise(script, cells, line);
+}
+
+void UserLines::WriteCompiled(ScriptBuilder& script, const RowCells& cells, int listLine) const
 {
     EmptyCells empty = 0;
     for (std::size_t column = 0; column < cells.size(); ++column)
         empty = static_cast<EmptyCells>(empty | (cells[column].empty() ? 1U << column : 0U));
-    for (const Step& step : Compiled(empty, cells)) {
-        script.Text({runs_.data() + step.runStart, step.runSize});
+    const Compiled& compiled = compiled_[compiledFor_[empty]];
+    // All of the user's lines go into the writer's buffer at once, without a
+    // check for each piece; a user too large for it into a string first.
+    std::size_t most = compiled.runBytes + compiled.listLines * kListLineDigits;
+    for (std::size_t column = 0; column < cells.size(); ++column) most += compiled.cellTimes[column] * cells[column].size();
+    std::string large;
+    char* start = script.Room(most);
+    if (!start) {
+        large.resize(most);
+        start = large.data();
+    }
+    char* out = start;
+    for (const Step& step : compiled.steps) {
+        out = Copy(out, {runs_.data() + step.runStart, step.runSize});
         const std::string_view cell = cells[static_cast<std::size_t>(step.column)];
         switch (step.fill) {
         case Kind::kCell:
-            script.Text(cell);
+            out = Copy(out, cell);
             break;
         case Kind::kAdsPathName:
-            CutForAdsPath(cell, [&](std::string_view part) { script.Text(part); }, [&] { script.Text("\\"); });
+            CutForAdsPath(cell, [&](std::string_view part) { out = Copy(out, part); }, [&] { *out++ = '\\'; });
             break;
         case Kind::kListLine:
-            script.Text(ListLineText(listLine).View());
+            out = WriteListLine(out, listLine);
             break;
         default:
             break;  // the last run, nothing after it
         }
     }
+    const auto written = static_cast<std::size_t>(out - start);
+    if (large.empty())
+        script.Wrote(written);
+    else
+        script.Text({start, written});
 }
 
 void UserLines::WritePiecewise(ScriptBuilder& script, const RowCells& cells, int listLine) const
 {
     const ListLineText number(listLine);
     for (const TemplateLine& line : lines_) {
-        if (!Wanted(line, cells)) continue;
+        EmptyCells empty = 0;
+        if (line.when != When::kAlways && cells[static_cast<std::size_t>(line.column)].empty())
+            empty = static_cast<EmptyCells>(1U << line.column);
+        if (!Wanted(line, empty)) continue;
         for (const Piece& piece : line.pieces) {
             const std::string_view cell = cells[static_cast<std::size_t>(piece.column)];
             switch (piece.kind) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,35 +12,35 @@
 
 namespace velmora {
 
-// The lines a script style writes for each user, given as a template: text
-// of the script's own, with the user's cells, its distinguished name in an
-// ADsPath and its list line put in at their places. A line may depend on
-// whether a cell is empty.
+// The lines a VBScript style writes for each user, from the template its
+// script file holds (see FromTemplate): text of the script's own, with the
+// user's cells, its distinguished name in an ADsPath and its list line put in
+// at their places. A line may depend on whether a cell is empty.
 //
 // A user whose cells can go into the script's string literals as they are
 // (ScriptBuilder::InCodePage) is written from the template compiled into
 // runs of fixed bytes with the cells between them, one copy for each: every
 // line the user's empty and filled cells choose, all in one go. Compiling
 // follows the ScriptBuilder's rule for such cells, a string is its bytes in
-// quotes; any other user goes piece by piece through the ScriptBuilder.
+// quotes; any other user goes piece by piece through the ScriptBuilder. A
+// style's lines are compiled for every set of empty cells once, when they
+// are made; writing changes nothing in them.
 class UserLines {
 public:
-    // Adds a line; the calls after it add its pieces, in the ScriptBuilder's
-    // terms.
-    UserLines& Line();
-    UserLines& LineIfEmpty(int column);   // only when the cell of `column` is empty
-    UserLines& LineIfFilled(int column);  // only when it has text
-    UserLines& Text(std::string_view text);
-    UserLines& BeginString();
-    UserLines& Chars(std::string_view chars);
-    UserLines& Cell(int column);
-    UserLines& AdsPathName(int column);   // ScriptBuilder::DistinguishedName
-    UserLines& ListLine();                // the user's line in the list, as a number
-    UserLines& EndString();
+    // The lines of a template, each as the script file holds it (views that
+    // must outlive the UserLines): VBScript with placeholders in braces for
+    // the list's columns, named as its header names them ({Name}, {Vorname},
+    // {Titel}, {Abteilung}, {Telefon}, {Mobil}, {Fax}, {DN}) inside string
+    // literals, {DN im ADsPath} for the distinguished name in a bind path
+    // there, and {Zeile} for the list line outside them. A line that ends in
+    // "' @@NUR WENN {Spalte} LEER@@" (or "NICHT LEER@@") is written only when
+    // that cell is empty (has text). Throws std::logic_error for anything
+    // else in braces, and for a literal with a placeholder and a quote.
+    static UserLines FromTemplate(std::span<const std::string_view> lines);
 
     // Writes the user of list line `line`, whose cells are `cells`, cut from
     // `source` when that is not empty (see ScriptBuilder::InCodePage).
-    void Write(ScriptBuilder& script, const RowCells& cells, std::string_view source, int line);
+    void Write(ScriptBuilder& script, const RowCells& cells, std::string_view source, int line) const;
 
 private:
     enum class When { kAlways, kCellEmpty, kCellFilled };
@@ -64,19 +65,30 @@ private:
         Kind fill;
         int column;
     };
-    UserLines& AddLine(When when, int column);
-    UserLines& Add(Piece piece);
-    static bool Wanted(const TemplateLine& line, const RowCells& cells);
-    // The steps for rows whose empty cells are `empty`, compiled on first use.
-    const std::vector<Step>& Compiled(EmptyCells empty, const RowCells& cells);
+    // The steps for rows of one set of empty cells, and the most bytes they
+    // write: their runs, each cell as often as it is put in (a name in a
+    // bind path twice, for the backslashes it may gain), and the list lines.
+    struct Compiled {
+        std::vector<Step> steps;
+        std::size_t runBytes = 0;
+        std::array<std::uint8_t, kUserTableColumns> cellTimes{};
+        std::size_t listLines = 0;
+    };
+
+    UserLines() = default;
+    void ParseLine(std::string_view line);
+    static bool Wanted(const TemplateLine& line, EmptyCells empty);
+    void CompileAll();
+    Compiled CompileFor(EmptyCells empty);
     void WritePiecewise(ScriptBuilder& script, const RowCells& cells, int listLine) const;
-    void WriteCompiled(ScriptBuilder& script, const RowCells& cells, int listLine);
+    void WriteCompiled(ScriptBuilder& script, const RowCells& cells, int listLine) const;
 
     std::vector<TemplateLine> lines_;
     std::string runs_;
-    std::vector<std::vector<Step>> compiled_;
-    // For each set of empty cells: 1 + its index in compiled_, 0 until compiled.
-    std::array<std::uint16_t, std::size_t{1} << kUserTableColumns> compiledFor_{};
+    std::vector<Compiled> compiled_;
+    // For each set of empty cells, its index in compiled_.
+    static constexpr std::size_t kEmptySets = std::size_t{1} << kUserTableColumns;
+    std::array<std::uint16_t, kEmptySets> compiledFor_{};
 };
 
 }  // namespace velmora

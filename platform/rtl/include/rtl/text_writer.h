@@ -51,6 +51,19 @@ public:
         std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
         used_ += bytes.size();
     }
+    // Room for up to `size` bytes at the end of what is written, for the
+    // caller to write into and then take with Wrote: text of many small
+    // pieces written without a check for each. Null when `size` is more
+    // than the buffer holds; write it with Write then.
+    char* Room(std::size_t size)
+    {
+        if (size > capacity_ - used_) {
+            if (size > capacity_) return nullptr;
+            Flush();
+        }
+        return buffer_.get() + used_;
+    }
+    void Wrote(std::size_t size) { used_ += size; }
     void Close();
 
 private:

@@ -1,0 +1,2 @@
+If failedUsers = 0 Then WScript.Quit 0
+WScript.Quit 1
