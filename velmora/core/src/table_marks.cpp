@@ -16,19 +16,19 @@ int RowOfLine(int line)
     return line - 1;
 }
 
-// How many of `lines` (in list order) are distinct lines.
-std::size_t DistinctLines(std::vector<int> lines)
-{
-    return static_cast<std::size_t>(std::unique(lines.begin(), lines.end()) - lines.begin());
-}
-
 }  // namespace
 
 TableMarks::TableMarks(const UserTable& table)
-    : summary_(CheckUsers(table, kStyle)),
-      sameUserLines_(summary_.SameUserLines()),
-      refusedLines_(summary_.RefusedLines())
+    : summary_(CheckUsers(table, kStyle)), sameUserLines_(summary_.SameUserLines())
 {
+    counts_.refusedRows = summary_.RefusedLines().size();
+    counts_.rowsWithoutDn = summary_.linesWithoutDn.size();
+    counts_.rowsWithoutName = summary_.linesWithoutName.size();
+    for (std::size_t i = 0; i < summary_.valuesTooLong.size(); ++i)  // in list order
+        if (i == 0 || summary_.valuesTooLong[i].line != summary_.valuesTooLong[i - 1].line)
+            ++counts_.rowsWithValuesTooLong;
+    for (const std::vector<int>& lines : sameUserLines_) counts_.sameUserRows += lines.size();
+
     for (std::size_t i = 0; i < summary_.linesWithoutDn.size(); ++i)
         cells_.push_back({RowOfLine(summary_.linesWithoutDn[i]), kDistinguishedName, Reason::kNoDn, i});
     for (std::size_t i = 0; i < summary_.linesWithoutName.size(); ++i)
@@ -90,15 +90,13 @@ std::string TableMarks::Line() const
     std::string line = std::to_string(summary_.users) + " Benutzer";
     if (cells_.empty()) return line + ", keine Zeile markiert";
     line += ".";
-    if (!refusedLines_.empty()) {
-        std::vector<int> tooLongLines;
-        for (const ValueTooLong& value : summary_.valuesTooLong) tooLongLines.push_back(value.line);
+    if (counts_.refusedRows > 0) {
         const std::pair<std::size_t, const char*> kinds[] = {
-            {summary_.linesWithoutDn.size(), " ohne DN"},
-            {summary_.linesWithoutName.size(), " ohne Namen"},
-            {DistinctLines(tooLongLines), " mit zu langem Wert"},
+            {counts_.rowsWithoutDn, " ohne DN"},
+            {counts_.rowsWithoutName, " ohne Namen"},
+            {counts_.rowsWithValuesTooLong, " mit zu langem Wert"},
         };
-        line += " Das Verzeichnis lehnt " + CountedRows(refusedLines_.size()) + " ab:";
+        line += " Das Verzeichnis lehnt " + CountedRows(counts_.refusedRows) + " ab:";
         const char* separator = " ";
         for (const auto& [count, kind] : kinds) {
             if (count == 0) continue;
@@ -107,11 +105,9 @@ std::string TableMarks::Line() const
         }
         line += ".";
     }
-    std::size_t sameUserRows = 0;
-    for (const std::vector<int>& lines : sameUserLines_) sameUserRows += lines.size();
-    if (sameUserRows > 0) {
+    if (counts_.sameUserRows > 0) {
         line += ' ';
-        line += CountedRows(sameUserRows) + " nennen denselben Benutzer wie eine andere.";
+        line += CountedRows(counts_.sameUserRows) + " nennen denselben Benutzer wie eine andere.";
     }
     return line;
 }

@@ -55,12 +55,21 @@ private:
         std::size_t item;  // in the summary's list of that reason, or the user in sameUserLines_
     };
 
+    // What the line counts, counted once.
+    struct Counts {
+        std::size_t refusedRows = 0;
+        std::size_t rowsWithoutDn = 0;
+        std::size_t rowsWithoutName = 0;
+        std::size_t rowsWithValuesTooLong = 0;
+        std::size_t sameUserRows = 0;
+    };
+
     const MarkedCell* Find(int column, int row) const;
 
     ScriptSummary summary_;
     std::vector<std::vector<int>> sameUserLines_;
     std::vector<MarkedCell> cells_;  // by row, then column
-    std::vector<int> refusedLines_;
+    Counts counts_;
 };
 
 }  // namespace velmora
