@@ -58,6 +58,11 @@ void StringGrid::SourceChanged()
     NoteCurrentCell();
 }
 
+void StringGrid::CellsChanged()
+{
+    InvalidateRect(Handle(), nullptr, FALSE);
+}
+
 LRESULT StringGrid::HandleNotify(const NMHDR& header)
 {
     // The list view hands out these notifications for the grid to fill in.

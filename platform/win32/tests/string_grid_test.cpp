@@ -223,7 +223,7 @@ TEST_F(CurrentCellTest, OnlyTheCurrentCellIsHighlighted)
 TEST_F(CurrentCellTest, MarkedCellsAreDrawnOnTheirMarksBackgroundUnlessCurrent)
 {
     source.marks = {{Shown(1, 2), win32::CellMark::kError}, {Shown(3, 0), win32::CellMark::kWarning}};
-    grid.SourceChanged();
+    grid.CellsChanged();
     const COLORREF normal = GetSysColor(COLOR_WINDOW);
 
     EXPECT_EQ(view.Background(1, 2), win32::StringGrid::MarkBackground(win32::CellMark::kError));
@@ -235,6 +235,20 @@ TEST_F(CurrentCellTest, MarkedCellsAreDrawnOnTheirMarksBackgroundUnlessCurrent)
 
     view.Click(1, 2);
     EXPECT_EQ(view.Background(1, 2), GetSysColor(COLOR_HIGHLIGHT));
+}
+
+// Marks that come while the user looks further down leave the view there.
+TEST_F(CurrentCellTest, ChangedCellsKeepTheViewWhereItWasScrolled)
+{
+    ListView_EnsureVisible(grid.Handle(), 5000, FALSE);
+    const int top = ListView_GetTopIndex(grid.Handle());
+    ASSERT_GT(top, 4000);
+    source.marks = {{Shown(5000, 1), win32::CellMark::kError}};
+    grid.CellsChanged();
+    win32_testing::PumpMessages();
+
+    EXPECT_EQ(ListView_GetTopIndex(grid.Handle()), top);
+    EXPECT_EQ(view.Background(5000, 1), win32::StringGrid::MarkBackground(win32::CellMark::kError));
 }
 
 // What the owner shows of the current cell follows it: every move by the

@@ -41,7 +41,12 @@ void Tfmain::btreadClick()
     // were. One without users may have changed it: the grid shows its rows
     // before the message.
     const std::optional<rtl::Error> noUsers = users_.Import(path);
-    ShowMarks({});
+    marks_ = {};
+    Get(fmain::grid).SourceChanged();
+    ShowMarksLine();
+    // The rows first: the search for their marks would take the processor
+    // from the grid's paint.
+    Get(fmain::grid).PaintNow();
     marksSearch_.Start(users_, [this](TableMarks marks) { ShowMarks(std::move(marks)); });
     if (noUsers) win32::Application::Instance().ShowError(rtl::DisplayMessage(*noUsers));
 }
@@ -60,7 +65,7 @@ void Tfmain::btvbClick()
 void Tfmain::ShowMarks(TableMarks marks)
 {
     marks_ = std::move(marks);
-    Get(fmain::grid).SourceChanged();
+    Get(fmain::grid).CellsChanged();
     ShowMarksLine();
 }
 

@@ -48,6 +48,9 @@ public:
     void SetSource(const GridSource* source);
     // Call after the source's rows, fixed rows or cells changed.
     void SourceChanged();
+    // Call after only cells' texts or marks changed: repaints them and
+    // keeps the view where the user scrolled it.
+    void CellsChanged();
     // Nothing while the grid shows no rows.
     std::optional<GridCell> CurrentCell() const;
 

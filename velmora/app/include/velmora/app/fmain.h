@@ -31,6 +31,7 @@ private:
     void SpeedButton1Click();
     void btreadClick();
     void btvbClick();
+    // The marks of the list read last, once they are found.
     void ShowMarks(TableMarks marks);
     // The counts, and the reason of the current cell when it is marked.
     void ShowMarksLine();
