@@ -133,3 +133,44 @@ wait_for_exit() {
 same_file() {
     cmp -s "$1" "$2"
 }
+
+# The functions below ask the program on screen through the probes beside
+# the tests (tests/wine/focus_probe.cpp, shown_text.cpp); they need the
+# variables wine_run, prefix and focus_probe_exe or shown_text_exe.
+
+# focus: prints which control has the focus, as focus_probe names it.
+focus() {
+    "$wine_run" "$prefix" "$focus_probe_exe" 2>/dev/null | tr -d '\r'
+}
+focus_is() {
+    [ "$(focus)" = "$1" ]
+}
+
+# press WINDOW KEY EXPECTED_FOCUS: presses KEY (xdotool's name) in WINDOW
+# and waits for the focus to be on EXPECTED_FOCUS (as focus_probe names it).
+press() {
+    xdotool windowactivate --sync "$(wait_for_window "$1" 30)" key --clearmodifiers "$2"
+    poll 10 focus_is "$3" || fail "nach $2 im Fenster \"$1\": Fokus auf \"$(focus)\" statt \"$3\""
+}
+
+# shown status|message: what the line under Velmora's table or the message
+# box on screen says; fails when there is none (the tests run with pipefail).
+shown() {
+    "$wine_run" "$prefix" "$shown_text_exe" "$1" 2>/dev/null | tr -d '\r'
+}
+status_is() {
+    [ "$(shown status)" = "$1" ]
+}
+message_is() {
+    [ "$(shown message)" = "$1" ]
+}
+no_message() {
+    ! shown message >/dev/null
+}
+
+# colour_pixels FILE R,G,B: how many pixels of the picture FILE have exactly
+# that colour.
+colour_pixels() {
+    convert "$1" -alpha off -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" \
+        -format '%[fx:round(mean*w*h)]' info:
+}

@@ -1,5 +1,7 @@
 #include "velmora/core/update_script_writer.h"
 
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,10 +39,10 @@ struct ClearableAttribute {
 // user reaches the directory and EndUser finds the failure still in Err. The
 // texts are ANSI.
 constexpr std::string_view kContinueOnErrorHead[] = {
-    "' Dieses Skript hat keinen Probelauf: jede Angabe wird abgewiesen, bevor es",
-    "' etwas liest, damit ein gemeinter Probelauf nie echt \xe4ndert.",
+    "' Dieses Skript hat keinen Probelauf: jeder Parameter wird abgewiesen, bevor",
+    "' es etwas liest, damit ein gemeinter Probelauf nie echt \xe4ndert.",
     "If WScript.Arguments.Count > 0 Then",
-    "    WScript.Echo \"Dieses Skript kennt keine Angaben und keinen Probelauf: \" & WScript.Arguments(0)",
+    "    WScript.Echo \"Dieses Skript kennt keine Parameter und keinen Probelauf: \" & WScript.Arguments(0)",
     "    WScript.Quit 2",
     "End If",
     "",
@@ -181,11 +183,41 @@ void WriteTail(ScriptBuilder& script, ScriptStyle style)
 
 }  // namespace
 
+std::vector<int> ScriptSummary::RefusedLines() const
+{
+    std::vector<int> lines = linesWithoutDn;
+    lines.insert(lines.end(), linesWithoutName.begin(), linesWithoutName.end());
+    for (const ValueTooLong& value : valuesTooLong) lines.push_back(value.line);
+    std::ranges::sort(lines);
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
+}
+
+std::vector<std::vector<int>> ScriptSummary::SameUserLines() const
+{
+    // Each repeat names its user's first line; the users come in the order
+    // of their first repeats, which is not that of their first lines.
+    std::map<int, std::vector<int>> byFirstLine;
+    for (const RepeatedUser& user : repeatedUsers) {
+        std::vector<int>& lines = byFirstLine[user.firstLine];
+        if (lines.empty()) lines.push_back(user.firstLine);
+        lines.push_back(user.line);
+    }
+    std::vector<std::vector<int>> linesOfUsers;
+    for (auto& [firstLine, lines] : byFirstLine) linesOfUsers.push_back(std::move(lines));
+    return linesOfUsers;
+}
+
 bool HasUsers(const UserTable& table, ScriptStyle style)
 {
     for (int row = 1; row < table.RowCount(); ++row)
         if (!LeftOut(table.Row(row), style)) return true;
     return false;
+}
+
+ScriptSummary CheckUsers(const UserTable& table, ScriptStyle style)
+{
+    return WriteUsers(table, style, [](const RowCells&, int, const std::vector<int>*, std::span<const ValueTooLong>) {});
 }
 
 ScriptSummary WriteUpdateScript(const UserTable& table, const std::string& scriptPath, ScriptStyle style)

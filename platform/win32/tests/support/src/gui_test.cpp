@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <chrono>
+
 #include "win32/application.h"
 #include "win32/dpi.h"
 #include "win32/unique_handles.h"
@@ -21,6 +23,17 @@ bool PumpMessages()
         DispatchMessageW(&message);
     }
     return quit;
+}
+
+bool PumpUntil(const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        PumpMessages();
+        if (!done()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    PumpMessages();
+    return done();
 }
 
 void Click(const win32::Control& button)
