@@ -208,9 +208,10 @@ answers() {
         KRB5CCNAME=FILE:$tickets/admin ldapsearch -LLL -Q -Y GSSAPI -H "ldap://$server:$port" -b "$base" -s base dn \
             >/dev/null 2>&1
 }
-for _ in $(seq 300); do
-    answers && break
-    kill -0 "$samba_pid" 2>/dev/null || break
+# Up to five minutes: a busy machine starts the server slowly.
+deadline=$((SECONDS + 300))
+until answers; do
+    kill -0 "$samba_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] || break
     sleep 0.1
 done
 answers || { log "the server does not answer at $server:$port"; tail -20 "$live/log/samba.log" >&2; exit 1; }

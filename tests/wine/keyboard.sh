@@ -19,7 +19,7 @@ notice="Edit Dieses Programm fügt zwei Zeilen an die "
 "$wine_run" "$prefix" "$quindle" &
 pid=$!
 wait_for_window "$quindle_window" >/dev/null
-wait_until 30 "Quindle: der Text ist nicht als Erstes fokussiert, sondern \"$(focus)\"" focus_is "$notice"
+wait_until "$patience" "Quindle: der Text ist nicht als Erstes fokussiert, sondern \"$(focus)\"" focus_is "$notice"
 press "$quindle_window" Tab "Button OK"
 press "$quindle_window" Tab "Button Abbrechen"
 press "$quindle_window" Tab "$notice"
@@ -32,7 +32,7 @@ cmp "$hosts" "$expected_hosts" || fail "Hosts-Datei weicht ab"
 press Quindle Return "Edit "  # the text box, showing the new file's empty first line
 press "$quindle_window" Tab "Button Schliessen"
 xdotool key space
-wait_for_exit "$pid" 30 || { kill "$pid"; fail "Leertaste auf \"Schliessen\" hat Quindle nicht beendet"; }
+wait_for_exit "$pid" "$patience" || { kill "$pid"; fail "Leertaste auf \"Schliessen\" hat Quindle nicht beendet"; }
 wait "$pid" || fail "Quindle endete mit $?"
 echo "quindle: Tab, Umschalt+Tab und Strg+Tab gehen durch alle Elemente; OK und Schliessen per Tastatur"
 
@@ -42,11 +42,11 @@ printf '# vorher\r\n' >"$hosts"
 "$wine_run" "$prefix" "$quindle" &
 pid=$!
 wait_for_window "$quindle_window" >/dev/null
-wait_until 30 "Quindle: der Text ist nicht als Erstes fokussiert, sondern \"$(focus)\"" focus_is "$notice"
+wait_until "$patience" "Quindle: der Text ist nicht als Erstes fokussiert, sondern \"$(focus)\"" focus_is "$notice"
 press "$quindle_window" Tab "Button OK"
 press "$quindle_window" Tab "Button Abbrechen"
 xdotool key Return
-wait_for_exit "$pid" 30 || { kill "$pid"; fail "Eingabetaste auf \"Abbrechen\" hat Quindle nicht beendet"; }
+wait_for_exit "$pid" "$patience" || { kill "$pid"; fail "Eingabetaste auf \"Abbrechen\" hat Quindle nicht beendet"; }
 wait "$pid" || fail "Quindle endete mit $?"
 cmp -s "$hosts" <(printf '# vorher\r\n') || fail "Eingabetaste auf \"Abbrechen\" hat die Hosts-Datei geschrieben"
 echo "quindle: die Eingabetaste drückt die fokussierte Schaltfläche \"Abbrechen\""
@@ -61,7 +61,7 @@ printf 'Name;Vorname\r\n' >"$folder/nur-hier.csv"
 "$wine_run" "$prefix" "$velmora" &
 pid=$!
 wait_for_window Velmora >/dev/null
-wait_until 30 "Velmora: \"Einlesen\" ist nicht als Erstes fokussiert, sondern \"$(focus)\"" focus_is "Button Einlesen"
+wait_until "$patience" "Velmora: \"Einlesen\" ist nicht als Erstes fokussiert, sondern \"$(focus)\"" focus_is "Button Einlesen"
 press Velmora Tab 'Edit d:\transfer\benutzer.csv'
 press Velmora Tab 'Edit d:\transfer\velmora.vbs'
 press Velmora Tab "SysListView32 "  # "Skript" is disabled
@@ -71,15 +71,15 @@ press Velmora shift+Tab 'Edit d:\transfer\velmora.vbs'
 press Velmora shift+Tab 'Edit d:\transfer\benutzer.csv'
 # Tab selected the field's text: typing replaces it.
 xdotool type --delay 50 "C:\\$folder_name\\neu.csv"
-wait_until 10 "Velmora: Pfad nicht eingetippt" focus_is "Edit C:\\$folder_name\\neu.csv"
+wait_until "$patience" "Velmora: Pfad nicht eingetippt" focus_is "Edit C:\\$folder_name\\neu.csv"
 
 folder_button=$(button_point "$wine_run" "$prefix" "$button_point_exe" "")
 click_until_window Velmora $folder_button Open
 # A bare name is taken from the folder the dialog shows.
-xdotool windowactivate --sync "$(wait_for_window Open 30)" type --delay 50 nur-hier.csv
+xdotool windowactivate --sync "$(wait_for_window Open)" type --delay 50 nur-hier.csv
 xdotool key Return
-poll 10 eval '! window_shown Open' || fail "der Dialog zeigte nicht den Ordner des Felds \"CSV\""
-wait_until 10 "Velmora: Liste nicht übernommen, Fokus auf \"$(focus)\"" focus_is "Edit C:\\$folder_name\\nur-hier.csv"
+poll "$patience" eval '! window_shown Open' || fail "der Dialog zeigte nicht den Ordner des Felds \"CSV\""
+wait_until "$patience" "Velmora: Liste nicht übernommen, Fokus auf \"$(focus)\"" focus_is "Edit C:\\$folder_name\\nur-hier.csv"
 close_window Velmora
-wait_for_exit "$pid" 30 || { kill "$pid"; fail "Velmora ließ sich nicht schließen"; }
+wait_for_exit "$pid" "$patience" || { kill "$pid"; fail "Velmora ließ sich nicht schließen"; }
 echo "velmora: Tab und Umschalt+Tab gehen durch alle Elemente; der Dialog öffnet im Ordner der Liste"

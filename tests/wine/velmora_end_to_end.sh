@@ -40,9 +40,9 @@ problem_line="6 Benutzer. Das Verzeichnis lehnt 3 Zeilen ab: 1 ohne DN, 1 ohne N
 # answer_message TEXT: waits for the message box saying TEXT and closes it
 # with Return, as its OK button has the focus.
 answer_message() {
-    wait_until 30 "keine Meldung \"$1\", sondern \"$(shown message || true)\"" message_is "$1"
+    wait_until "$patience" "keine Meldung \"$1\", sondern \"$(shown message || true)\"" message_is "$1"
     xdotool key Return
-    wait_until 30 "Meldung \"$1\" nicht geschlossen" no_message
+    wait_until "$patience" "Meldung \"$1\" nicht geschlossen" no_message
 }
 
 # enter_list CURRENT NEW: from "Einlesen", replaces the path CURRENT in the
@@ -58,13 +58,13 @@ enter_list() {
 "$wine_run" "$prefix" "$velmora" &
 pid=$!
 wait_for_window Velmora >/dev/null
-wait_until 30 "\"Einlesen\" ist nicht als Erstes fokussiert, sondern \"$(focus)\"" focus_is "Button Einlesen"
+wait_until "$patience" "\"Einlesen\" ist nicht als Erstes fokussiert, sondern \"$(focus)\"" focus_is "Button Einlesen"
 
 # Return at the start presses "Einlesen". A busy machine may let the first
 # key arrive before the window takes input: pressed again until the list is
 # read (reading it twice changes nothing).
-for _ in $(seq 30); do
-    xdotool windowactivate --sync "$(wait_for_window Velmora 30)" key Return
+for _ in $(seq $((patience / 2))); do
+    xdotool windowactivate --sync "$(wait_for_window Velmora)" key Return
     poll 2 status_is "$clean_line" && break
 done
 status_is "$clean_line" || fail "Eingabetaste am Start: Zeile unter der Tabelle \"$(shown status || true)\""
@@ -72,12 +72,12 @@ status_is "$clean_line" || fail "Eingabetaste am Start: Zeile unter der Tabelle 
 # "Skript" by a click, then by Return on the button, which has the focus
 # back from the message box (not by Tab).
 script_button=$(button_point "$wine_run" "$prefix" "$button_point_exe" Skript)
-for _ in $(seq 30); do
+for _ in $(seq $((patience / 2))); do
     click Velmora $script_button
     poll 2 eval '! no_message' && break
 done
 answer_message 'Skript geschrieben: d:\transfer\velmora.vbs (8 Benutzer)'
-wait_until 10 "Fokus nach der Meldung auf \"$(focus)\"" focus_is "Button Skript"
+wait_until "$patience" "Fokus nach der Meldung auf \"$(focus)\"" focus_is "Button Skript"
 rm "$transfer/velmora.vbs"
 xdotool key Return
 answer_message 'Skript geschrieben: d:\transfer\velmora.vbs (8 Benutzer)'
@@ -90,11 +90,11 @@ press Velmora shift+Tab 'Edit d:\transfer\velmora.vbs'
 press Velmora shift+Tab 'Edit d:\transfer\benutzer.csv'
 press Velmora shift+Tab "Button Einlesen"
 enter_list 'd:\transfer\benutzer.csv' 'd:\transfer\probleme.csv'
-wait_until 30 "Zeile unter der Tabelle \"$(shown status || true)\" statt der Zählung" status_is "$problem_line"
+wait_until "$patience" "Zeile unter der Tabelle \"$(shown status || true)\" statt der Zählung" status_is "$problem_line"
 # The reason of a marked cell, once it is the current cell: the title of line 4.
 press Velmora shift+Tab "SysListView32 "
 for key in ctrl+Home Down Down Right Right; do press Velmora $key "SysListView32 "; done
-wait_until 10 "Zeile unter der Tabelle \"$(shown status || true)\" ohne Grund" status_is \
+wait_until "$patience" "Zeile unter der Tabelle \"$(shown status || true)\" ohne Grund" status_is \
     "$problem_line – Zeile 4: Titel hat 129 Zeichen, das Verzeichnis nimmt höchstens 128"
 screenshot Velmora "$screenshots/velmora-marked.png"
 for colour in 255,199,206 255,235,156; do
@@ -109,7 +109,7 @@ Das Verzeichnis wird 3 Zeilen ablehnen (in der Tabelle markiert). Das Skript hä
 echo "velmora: markiert und zählt, was das Verzeichnis ablehnt; \"Skript\" warnt davor"
 
 # The PowerShell script for a path ending in .ps1: velmora-cli's, byte for byte.
-wait_until 10 "Fokus nach der Meldung auf \"$(focus)\"" focus_is "Button Skript"
+wait_until "$patience" "Fokus nach der Meldung auf \"$(focus)\"" focus_is "Button Skript"
 press Velmora shift+Tab 'Edit d:\transfer\velmora.vbs'
 xdotool type --delay 50 'd:\transfer\velmora.ps1'
 press Velmora Tab "Button Skript"
@@ -127,7 +127,7 @@ press Velmora shift+Tab 'Edit d:\transfer\velmora.ps1'
 press Velmora shift+Tab 'Edit d:\transfer\probleme.csv'
 press Velmora shift+Tab "Button Einlesen"
 enter_list 'd:\transfer\probleme.csv' 'd:\transfer\benutzer.csv'
-wait_until 30 "Zeile unter der Tabelle \"$(shown status || true)\"" status_is "$clean_line"
+wait_until "$patience" "Zeile unter der Tabelle \"$(shown status || true)\"" status_is "$clean_line"
 clean_shot=$(mktemp --suffix=.png)
 at_exit "rm -f '$clean_shot'"
 screenshot Velmora "$clean_shot"
@@ -140,10 +140,10 @@ done
 enter_list 'd:\transfer\benutzer.csv' 'd:\transfer\fehlt.csv'
 answer_message 'Benutzerliste nicht gefunden: d:\transfer\fehlt.csv'
 status_is "$clean_line" || fail "die Tabelle behält die Liste nicht: \"$(shown status || true)\""
-wait_until 10 "Fokus nach der Meldung auf \"$(focus)\"" focus_is "Button Einlesen"
+wait_until "$patience" "Fokus nach der Meldung auf \"$(focus)\"" focus_is "Button Einlesen"
 enter_list 'd:\transfer\fehlt.csv' 'd:\transfer\kopf.csv'
 answer_message 'Die Benutzerliste enthält keine Benutzer: d:\transfer\kopf.csv'
 echo "velmora: saubere Liste ohne Markierung; fehlende Liste und Liste ohne Benutzer werden gemeldet"
 
 close_window Velmora
-wait_for_exit "$pid" 30 || { kill "$pid"; fail "Velmora ließ sich nicht schließen"; }
+wait_for_exit "$pid" "$patience" || { kill "$pid"; fail "Velmora ließ sich nicht schließen"; }
