@@ -41,9 +41,9 @@ elif [ "$benchmark" = powershell ]; then
     # the same.
     bash test_support/directory/directory-server.sh --simple-binds "$build/directory-server" -- \
         build/linux/bench/powershell/velmora_powershell_bench "$pwsh" "$@" -- \
-        cmake/wine-run "$build/wine-prefix" "$build/directory/velmora_script_bench.exe"
+        cmake/wine-run "$build/directory-wine-prefix" "$build/directory/velmora_script_bench.exe"
 else
     # Beside the bridge it runs scripts through, which binds with a simple bind.
     bash test_support/directory/directory-server.sh --simple-binds "$build/directory-server" -- \
-        cmake/wine-run "$build/wine-prefix" "$build/directory/velmora_script_bench.exe" "$@"
+        cmake/wine-run "$build/directory-wine-prefix" "$build/directory/velmora_script_bench.exe" "$@"
 fi

@@ -31,7 +31,7 @@ if [ "$program" = verzeichnis ]; then
     # The bridge reaches the server through Wine's LDAP library, which binds
     # only with a simple bind.
     bash test_support/directory/directory-server.sh --simple-binds build/windows/directory-server -- \
-        "${wine_run[@]}" build/windows/directory/directory_demo.exe examples/benutzer.csv "$out/velmora.vbs" |
+        cmake/wine-run build/windows/directory-wine-prefix build/windows/directory/directory_demo.exe examples/benutzer.csv "$out/velmora.vbs" |
         iconv -f CP437 -t UTF-8 | tr -d '\r'
     exit
 fi

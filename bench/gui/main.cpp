@@ -4,7 +4,8 @@
 // three times each: presses "Einlesen" in a fresh Velmora window until the
 // grid has painted the new rows, and imports the same list headless with
 // velmora::ImportUserList into a fresh table. Prints the best times, their
-// ratio and the time the grid takes to scroll to its last row.
+// ratio, the time until the marks are counted under the table and the time
+// the grid takes to scroll to its last row.
 #include <windows.h>
 
 #include <algorithm>
@@ -27,13 +28,13 @@ constexpr double kRatioGoal = 1.5;
 int Benchmark(const std::string& list)
 {
     const auto listBytes = static_cast<unsigned long long>(std::filesystem::file_size(list));
-    bench::WindowRun best{.import = 1e9, .paint = 1e9, .scroll = 1e9};
+    bench::WindowRun best{.import = 1e9, .paint = 1e9, .scroll = 1e9, .marks = 1e9};
     double headless = 1e9;
     // Alternating, so that both see the same state of the machine.
     for (int run = 0; run < kRuns; ++run) {
         const bench::WindowRun window = bench::RunWindow(list);
         best = {std::min(best.import, window.import), std::min(best.paint, window.paint),
-                std::min(best.scroll, window.scroll), window.rows};
+                std::min(best.scroll, window.scroll), std::min(best.marks, window.marks), window.rows};
         headless = std::min(headless, bench::RunHeadless(list));
     }
     const double ratio = best.import / headless;
@@ -44,6 +45,8 @@ int Benchmark(const std::string& list)
     std::printf("headless import:  %.3f s (best of %d; ImportUserList into a fresh UserTable)\n", headless, kRuns);
     std::printf("time ratio:       %.2f (goal <= %.1f): %s\n", ratio, kRatioGoal,
                 ratio <= kRatioGoal ? "met" : "NOT met");
+    std::printf("marks counted:    %.3f s (best of %d; BM_CLICK on btread until the line under the table counts them)\n",
+                best.marks, kRuns);
     std::printf("scroll to last:   %.1f ms (best of %d; LVM_ENSUREVISIBLE of the last row, painted)\n",
                 best.scroll * 1000.0, kRuns);
     return 0;

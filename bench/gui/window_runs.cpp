@@ -8,6 +8,7 @@
 #include "velmora/app/fmain_controls.h"
 #include "velmora/core/user_list_import.h"
 #include "win32/modal_ui.h"
+#include "win32/status_bar.h"
 
 namespace bench {
 
@@ -65,6 +66,14 @@ WindowRun RunWindow(const std::string& list)
     PaintNow(window.Handle());
     run.import = SecondsSince(start);
     run.paint = SecondsSince(handled);
+    if (!messages.text.empty()) throw std::runtime_error("the window reported: " + messages.text);
+    // The marks reach the window as a posted message.
+    const win32::StatusBar& line = window.Get(velmora::fmain::StatusBar1);
+    while (line.Text().empty() && messages.text.empty()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT);
+        PumpMessages();
+    }
+    run.marks = SecondsSince(start);
     if (!messages.text.empty()) throw std::runtime_error("the window reported: " + messages.text);
 
     run.rows = ListView_GetItemCount(grid);

@@ -9,11 +9,13 @@ struct WindowRun {
     double import = 0;  // BM_CLICK on "Einlesen" until the grid has painted the new rows
     double paint = 0;   // the part of `import` after the handler returned
     double scroll = 0;  // LVM_ENSUREVISIBLE of the last row until it is painted
+    double marks = 0;   // BM_CLICK on "Einlesen" until the line under the table counts the marks
     int rows = 0;       // the rows the grid shows afterwards
 };
 
-// Opens a fresh window, sets its user list to `list`, presses "Einlesen" and
-// then scrolls to the last row. Throws when the window reported an error.
+// Opens a fresh window, sets its user list to `list`, presses "Einlesen",
+// waits for the marks (found beside the window's thread) and then scrolls to
+// the last row. Throws when the window reported an error.
 WindowRun RunWindow(const std::string& list);
 
 // Seconds of velmora::ImportUserList of `list` into a fresh table.

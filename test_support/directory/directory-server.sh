@@ -88,6 +88,12 @@ trap 'rm -rf "$run"' EXIT
 # The namespace: loopback up, the DC's host name, its own /etc.
 ip link set lo up
 hostname "$host"
+# A Windows program under Wine makes its sockets through its wineserver:
+# one started outside would connect to the machine's loopback, not to this
+# server. Programs started here find no wineserver but one of their own.
+wine_sockets=/tmp/.wine-$(id -u)
+mkdir -p "$wine_sockets"
+mount -t tmpfs -o mode=0700 tmpfs "$wine_sockets"
 mount -t overlay overlay -o "lowerdir=/etc,upperdir=$etc/upper,workdir=$etc/work" /etc
 # The first name of 127.0.0.1 is the DC's: Kerberos and the LDAP client find
 # the server's principal from it, also by reverse lookup.
@@ -172,7 +178,25 @@ sed -i "/^\[global\]/a\\\\tldap server require strong auth = $strong_auth\n\tpid
 setpriv --pdeathsig KILL samba --foreground --no-process-group -M single -s "$conf" </dev/null \
     >"$live/log/samba.out" 2>&1 &
 samba_pid=$!
-trap 'kill $samba_pid 2>/dev/null || true; wait $samba_pid 2>/dev/null || true; rm -rf "$run"' EXIT
+# Whatever else still runs in this namespace when the script ends (a
+# wineserver, a server a test started again) ends with it; unshare, which
+# made the namespace and waits for this script, stays.
+end_namespace() {
+    local own process pid left
+    own=$(readlink /proc/$$/ns/net)
+    for _ in $(seq 100); do
+        left=
+        for process in /proc/[0-9]*; do
+            pid=${process#/proc/}
+            [ "$pid" != $$ ] && [ "$pid" != "$PPID" ] && [ "$(readlink "$process/ns/net" 2>/dev/null)" = "$own" ] ||
+                continue
+            kill -9 "$pid" 2>/dev/null && left=1
+        done
+        [ -n "$left" ] || break
+        sleep 0.1
+    done
+}
+trap 'kill $samba_pid 2>/dev/null || true; wait $samba_pid 2>/dev/null || true; end_namespace; rm -rf "$run"' EXIT
 
 # A ticket of each account, from its password, once the KDC answers.
 ticket() {
@@ -184,9 +208,10 @@ answers() {
         KRB5CCNAME=FILE:$tickets/admin ldapsearch -LLL -Q -Y GSSAPI -H "ldap://$server:$port" -b "$base" -s base dn \
             >/dev/null 2>&1
 }
-for _ in $(seq 300); do
-    answers && break
-    kill -0 "$samba_pid" 2>/dev/null || break
+# Up to five minutes: a busy machine starts the server slowly.
+deadline=$((SECONDS + 300))
+until answers; do
+    kill -0 "$samba_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] || break
     sleep 0.1
 done
 answers || { log "the server does not answer at $server:$port"; tail -20 "$live/log/samba.log" >&2; exit 1; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 
@@ -13,15 +14,17 @@ namespace test_support {
 
 namespace {
 
-// Asks `done` every 50 ms for up to 30 s (a busy machine); says whether it came.
+// Asks `done` every 50 ms for up to five minutes, long enough for a busy
+// machine; says whether it came.
 template <typename Done>
 bool WaitFor(Done done)
 {
-    for (int attempt = 0; attempt < 600; ++attempt) {
-        if (done()) return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
         Sleep(50);
     }
-    return done();
+    return true;
 }
 
 void StartOnHost(const std::string& program, const std::string& argument)

@@ -329,7 +329,7 @@ TEST_F(DirectoryTest, TheUnattendedScriptRefusesEveryArgumentBeforeReadingAnythi
         const BridgedRun run =
             directory_testing::RunBridged(script, directory_.ServiceAccount(), dir_.Root(), arguments);
         EXPECT_EQ(run.exitCode, 2u) << Describe(run);
-        EXPECT_EQ(run.output, std::vector<std::string>{"Dieses Skript kennt keine Angaben und keinen Probelauf: " +
+        EXPECT_EQ(run.output, std::vector<std::string>{"Dieses Skript kennt keine Parameter und keinen Probelauf: " +
                                                        arguments.front()});
         EXPECT_EQ(run.record, std::vector<std::string>{});
     }

@@ -31,8 +31,8 @@ maximised() {
     eval "$(xdotool getwindowgeometry --shell "$id")"
     [ "$WIDTH" = "$(xwininfo -root | awk '/Width/ {print $2}')" ]
 }
-wait_until 30 "Velmora nicht maximiert" maximised
-poll 10 covered || fail "Velmora deckt sein Fenster nicht: $("$wine_run" "$prefix" "$client_size_exe" | tr -d '\r') statt $WIDTH $HEIGHT"
+wait_until "$patience" "Velmora nicht maximiert" maximised
+poll "$patience" covered || fail "Velmora deckt sein Fenster nicht: $("$wine_run" "$prefix" "$client_size_exe" | tr -d '\r') statt $WIDTH $HEIGHT"
 close_window Velmora
-wait_for_exit "$pid" 30 || { kill "$pid"; fail "Velmora ließ sich nicht schließen"; }
+wait_for_exit "$pid" "$patience" || { kill "$pid"; fail "Velmora ließ sich nicht schließen"; }
 echo "144 DPI: Beschriftungen mit ihren Rändern, Velmora maximiert ohne Streifen"

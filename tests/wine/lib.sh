@@ -7,16 +7,20 @@ fail() {
     exit 1
 }
 
+# How long, in seconds, a test waits for what the program on screen is to
+# show or do: a busy machine may take minutes for what takes a second on a
+# quiet one. A test that meets the fault fails only after this long.
+patience=300
+
 # poll SECONDS COMMAND [ARGS...]: true as soon as COMMAND succeeds, asked
-# every 0.1 s; false when it has not within SECONDS.
+# every 0.1 s; false when it has not within SECONDS of the clock.
 poll() {
-    local seconds=$1
+    local deadline=$((SECONDS + $1))
     shift
-    for _ in $(seq $((seconds * 10))); do
-        "$@" && return 0
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.1
     done
-    "$@"
 }
 
 # wait_until SECONDS MESSAGE COMMAND [ARGS...]: waits for COMMAND to succeed,
@@ -41,16 +45,16 @@ stop_wine_on_exit() {
     at_exit "WINEPREFIX='$(realpath -m "$1")' wineserver -k >/dev/null 2>&1 || true"
 }
 
-# wait_for_window NAME [SECONDS]: prints the id of the visible window whose
-# title is exactly NAME.
+# wait_for_window NAME: prints the id of the visible window whose title is
+# exactly NAME.
 wait_for_window() {
-    local name=$1 seconds=${2:-60} id
-    for _ in $(seq $((seconds * 4))); do
+    local name=$1 id deadline=$((SECONDS + patience))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1) || true
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.25
     done
-    fail "kein Fenster \"$name\" nach $seconds s"
+    fail "kein Fenster \"$name\" nach $patience s"
 }
 
 # The functions below name a window by its title and look it up for every
@@ -59,7 +63,7 @@ wait_for_window() {
 
 # click NAME X Y: a left click at client coordinates of the window NAME.
 click() {
-    xdotool mousemove --window "$(wait_for_window "$1" 30)" "$2" "$3" click 1
+    xdotool mousemove --window "$(wait_for_window "$1")" "$2" "$3" click 1
 }
 
 # close_window NAME: closes the window NAME as a user does, with Alt+F4 while
@@ -67,15 +71,15 @@ click() {
 # keys go to whatever has the focus, so the program may be gone before they
 # are let go; whether it ended is for the test to check.
 close_window() {
-    xdotool windowactivate --sync "$(wait_for_window "$1" 30)" key alt+F4
+    xdotool windowactivate --sync "$(wait_for_window "$1")" key alt+F4
 }
 
 # button_point WINE_RUN PREFIX BUTTON_POINT_EXE CAPTION: prints "X Y", the
 # middle of the button CAPTION in its window's client coordinates, as the
 # program on screen has laid it out (tests/wine/button_point.cpp).
 button_point() {
-    local point
-    for _ in $(seq 30); do
+    local point deadline=$((SECONDS + patience))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         point=$("$1" "$2" "$3" "$4" 2>/dev/null | tr -d '\r') || true
         [ -n "$point" ] && { echo "$point"; return 0; }
         sleep 1
@@ -92,9 +96,10 @@ window_shown() {
 # window NAME shows (a busy machine may let a first click arrive before the
 # window takes input).
 click_until_window() {
-    for _ in $(seq 30); do
+    local deadline=$((SECONDS + patience))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         click "$1" "$2" "$3"
-        poll 1 window_shown "$4" && return 0
+        poll 2 window_shown "$4" && return 0
     done
     fail "kein Fenster \"$4\" nach dem Klick"
 }
@@ -102,8 +107,9 @@ click_until_window() {
 # screenshot NAME FILE: the window NAME with its frame.
 screenshot() {
     mkdir -p "$(dirname "$2")"
-    for _ in 1 2 3; do
-        import -frame -window "$(wait_for_window "$1" 30)" "$2" 2>/dev/null && return 0
+    local deadline=$((SECONDS + patience))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        import -frame -window "$(wait_for_window "$1")" "$2" 2>/dev/null && return 0
         sleep 1
     done
     fail "kein Bild vom Fenster \"$1\""
@@ -113,7 +119,7 @@ screenshot() {
 # exactly TITLE (the search itself ignores case).
 close_message_box() {
     local box WIDTH HEIGHT
-    box=$(wait_for_window "$1" 30)
+    box=$(wait_for_window "$1")
     [ "$(xdotool getwindowname "$box")" = "$1" ] || fail "Meldung trägt den Titel \"$(xdotool getwindowname "$box")\" statt \"$1\""
     eval "$(xdotool getwindowgeometry --shell "$box")"
     click "$1" $((WIDTH / 2)) $((HEIGHT - 24))
@@ -121,15 +127,55 @@ close_message_box() {
 
 # wait_for_exit PID SECONDS: true when the process ends by itself in time.
 wait_for_exit() {
-    local pid=$1 seconds=$2
-    for _ in $(seq $((seconds * 4))); do
-        kill -0 "$pid" 2>/dev/null || return 0
+    local pid=$1 deadline=$((SECONDS + $2))
+    while kill -0 "$pid" 2>/dev/null; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.25
     done
-    return 1
 }
 
 # same_file A B: true when both files exist and hold the same bytes.
 same_file() {
     cmp -s "$1" "$2"
+}
+
+# The functions below ask the program on screen through the probes beside
+# the tests (tests/wine/focus_probe.cpp, shown_text.cpp); they need the
+# variables wine_run, prefix and focus_probe_exe or shown_text_exe.
+
+# focus: prints which control has the focus, as focus_probe names it.
+focus() {
+    "$wine_run" "$prefix" "$focus_probe_exe" 2>/dev/null | tr -d '\r'
+}
+focus_is() {
+    [ "$(focus)" = "$1" ]
+}
+
+# press WINDOW KEY EXPECTED_FOCUS: presses KEY (xdotool's name) in WINDOW
+# and waits for the focus to be on EXPECTED_FOCUS (as focus_probe names it).
+press() {
+    xdotool windowactivate --sync "$(wait_for_window "$1")" key --clearmodifiers "$2"
+    poll "$patience" focus_is "$3" || fail "nach $2 im Fenster \"$1\": Fokus auf \"$(focus)\" statt \"$3\""
+}
+
+# shown status|message: what the line under Velmora's table or the message
+# box on screen says; fails when there is none (the tests run with pipefail).
+shown() {
+    "$wine_run" "$prefix" "$shown_text_exe" "$1" 2>/dev/null | tr -d '\r'
+}
+status_is() {
+    [ "$(shown status)" = "$1" ]
+}
+message_is() {
+    [ "$(shown message)" = "$1" ]
+}
+no_message() {
+    ! shown message >/dev/null
+}
+
+# colour_pixels FILE R,G,B: how many pixels of the picture FILE have exactly
+# that colour.
+colour_pixels() {
+    convert "$1" -alpha off -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" \
+        -format '%[fx:round(mean*w*h)]' info:
 }

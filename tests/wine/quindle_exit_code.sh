@@ -40,23 +40,23 @@ hosts_now() {
 press_abort() {
     local abort
     abort=$(button_point "$wine_run" "$prefix" "$button_point_exe" Abbrechen)
-    for _ in $(seq 30); do
+    for _ in $(seq $((patience / 2))); do
         window_shown "$window" && click "$window" $abort
-        wait_for_exit "$pid" 1 && return 0
+        wait_for_exit "$pid" 2 && return 0
     done
     fail "Abbrechen hat das Programm nicht beendet"
 }
 close_the_window() {
-    for _ in $(seq 30); do
+    for _ in $(seq $((patience / 2))); do
         window_shown "$window" && close_window "$window"
-        wait_for_exit "$pid" 1 && return 0
+        wait_for_exit "$pid" 2 && return 0
     done
     fail "das Fenster ließ sich nicht schließen"
 }
 # The error box first: the window stays open behind it.
 close_error_then_window() {
     close_message_box Quindle
-    wait_until 30 "Fehlermeldung nicht geschlossen" eval '! window_shown Quindle'
+    wait_until "$patience" "Fehlermeldung nicht geschlossen" eval '! window_shown Quindle'
     close_the_window
 }
 

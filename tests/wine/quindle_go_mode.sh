@@ -13,7 +13,7 @@ printf '# vorher\r\n10.1.1.1 alt\r\n' >"$hosts"
 
 "$wine_run" "$prefix" "$quindle" /go &
 pid=$!
-wait_for_exit "$pid" 60 || { kill "$pid"; fail "quindle /go hat sich nicht selbst beendet"; }
+wait_for_exit "$pid" "$patience" || { kill "$pid"; fail "quindle /go hat sich nicht selbst beendet"; }
 wait "$pid" || fail "quindle /go endete mit $?"
 cmp "$hosts" "$expected" || fail "Hosts-Datei weicht ab"
 echo "quindle /go: Hosts-Datei geschrieben, Programm selbst beendet"

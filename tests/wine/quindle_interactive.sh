@@ -25,11 +25,11 @@ click_until_window "$window" $ok_button Quindle  # until the confirmation shows
 # The file is written before the confirmation shows.
 cmp "$hosts" "$expected" || fail "Hosts-Datei weicht ab"
 close_message_box Quindle
-wait_until 30 "Bestätigung nicht geschlossen" eval '! window_shown Quindle'
+wait_until "$patience" "Bestätigung nicht geschlossen" eval '! window_shown Quindle'
 # "Abbrechen" turns into "Schliessen" as the window shows the new file.
 close_button=$(button_point "$wine_run" "$prefix" "$button_point_exe" Schliessen)
 screenshot "$window" "$screenshots/quindle-changed.png"
 
 click "$window" $close_button
-wait_for_exit "$pid" 30 || { kill "$pid"; fail "Schliessen hat das Programm nicht beendet"; }
+wait_for_exit "$pid" "$patience" || { kill "$pid"; fail "Schliessen hat das Programm nicht beendet"; }
 echo "quindle: OK geschrieben, bestätigt, Schliessen beendet"

@@ -578,6 +578,18 @@ INSTANTIATE_TEST_SUITE_P(
                       "Verzeichnis nimmt h\xc3\xb6" "chstens 64\n"},
         RowReportCase{"UmlautsCountOnce", true, "A;" + Lines("\xc3\xa4", 65) + ";;;;;;;CN=A\r\n", 1,
                       "Zeile 2: Vorname hat 65 Zeichen, das Verzeichnis nimmt h\xc3\xb6" "chstens 64\n"},
+        RowReportCase{"TwentyTwoWithoutName", false,
+                      [] {
+                          std::string rows;
+                          for (int user = 0; user < 22; ++user) rows += ";a;;;;;;;CN=A" + std::to_string(user) + "\r\n";
+                          return rows;
+                      }(),
+                      22,
+                      [] {
+                          std::string report;
+                          for (int line = 2; line <= 21; ++line) report += "Zeile " + std::to_string(line) + ": kein Name\n";
+                          return report + "und 2 weitere Zeilen ohne Namen\n";
+                      }()},
         RowReportCase{"TwentyTwoValuesTooLong", false,
                       [] {
                           std::string rows;

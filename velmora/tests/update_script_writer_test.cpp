@@ -352,6 +352,32 @@ TEST_F(UpdateScriptWriter, OnlyTheWindowsScriptTakesABlankRowForAUser)
     EXPECT_TRUE(velmora::HasUsers(table_, velmora::ScriptStyle::kOnlyChanges));
 }
 
+// The check the window runs after an import is the writer's own, without
+// writing: in every style it reports what writing would.
+TEST_F(UpdateScriptWriter, CheckingReportsWhatWritingReports)
+{
+    table_.TakeLines({"Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN\n"
+                      "A;a;" + std::string(129, 't') + ";;;;;;CN=A\n;b;;;;;;;CN=B\nC;c;;;;;;;\n\nA;a;;;;;;;cn=a\n",
+                      rtl::TextEncoding::kAnsi});
+    for (const velmora::ScriptStyle style : {velmora::ScriptStyle::kStopAtFirstError,
+                                             velmora::ScriptStyle::kContinueOnError,
+                                             velmora::ScriptStyle::kOnlyChanges, velmora::ScriptStyle::kPowerShell}) {
+        const velmora::ScriptSummary checked = velmora::CheckUsers(table_, style);
+        const velmora::ScriptSummary written = velmora::WriteUpdateScript(table_, path_, style);
+        SCOPED_TRACE(static_cast<int>(style));
+        EXPECT_EQ(checked.users, written.users);
+        EXPECT_EQ(checked.blankLinesLeftOut, written.blankLinesLeftOut);
+        EXPECT_EQ(checked.linesWithoutDn, written.linesWithoutDn);
+        EXPECT_EQ(checked.linesWithoutName, written.linesWithoutName);
+        EXPECT_EQ(checked.RefusedLines(), written.RefusedLines());
+        EXPECT_EQ(checked.SameUserLines(), written.SameUserLines());
+        EXPECT_EQ(checked.valuesTooLong.size(), written.valuesTooLong.size());
+    }
+    const velmora::ScriptSummary summary = velmora::CheckUsers(table_, velmora::ScriptStyle::kStopAtFirstError);
+    EXPECT_EQ(summary.RefusedLines(), (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(summary.SameUserLines(), (std::vector<std::vector<int>>{{2, 6}}));
+}
+
 // Most users are written from compiled runs, one copy per cell; a user with
 // a quote in any cell (even the remark, which no script holds) goes piece by
 // piece. Both ways must give the same bytes, in every style and encoding:

@@ -37,7 +37,7 @@ Application& Application::Instance()
 
 void Application::Initialize()
 {
-    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
+    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&classes);
     // The manifest asks for this already; a process without it gets it here.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
@@ -73,15 +73,22 @@ std::string Application::Title() const
 void Application::ShowMessage(std::string_view text)
 {
     // Once the application ends, nobody is there to close the box.
-    if (terminated_) return;
-    ModalUi::Current().ShowMessage(
-        {mainForm_ ? mainForm_->Handle() : nullptr, Title(), std::string(text), MessageKind::Plain});
+    if (!terminated_) ShowBox(text, MessageKind::Plain);
+}
+
+void Application::ShowWarning(std::string_view text)
+{
+    if (!terminated_) ShowBox(text, MessageKind::Warning);
 }
 
 void Application::ShowError(std::string_view text)
 {
-    ModalUi::Current().ShowMessage(
-        {mainForm_ ? mainForm_->Handle() : nullptr, Title(), std::string(text), MessageKind::Error});
+    ShowBox(text, MessageKind::Error);
+}
+
+void Application::ShowBox(std::string_view text, MessageKind kind)
+{
+    ModalUi::Current().ShowMessage({mainForm_ ? mainForm_->Handle() : nullptr, Title(), std::string(text), kind});
 }
 
 void Application::HandleException(std::exception_ptr error) noexcept

@@ -66,6 +66,11 @@ void Control::SetText(std::string_view text)
     SetWindowTextW(handle_, rtl::Utf8ToWide(text).c_str());
 }
 
+void Control::PaintNow()
+{
+    UpdateWindow(handle_);
+}
+
 std::optional<LRESULT> Control::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     return RouteToControl(message, wParam, lParam);

@@ -38,6 +38,7 @@ std::unique_ptr<Control> CreateBare(const ControlDescription& description, const
     case ControlKind::BitButton: return Make<ControlKind::BitButton>(args, description.glyph);
     case ControlKind::StringGrid:
         return Make<ControlKind::StringGrid>(args, description.columnCount, description.columnWidth);
+    case ControlKind::StatusBar: return Make<ControlKind::StatusBar>(args);
     }
     throw std::logic_error("unknown control kind");
 }

@@ -1,6 +1,7 @@
 #include "win32/form.h"
 
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -87,16 +88,31 @@ void Form::LayoutAlignedControls()
 {
     RECT free;
     GetClientRect(Handle(), &free);
-    for (std::size_t i = 0; i < controls_.size(); ++i) {
-        const ControlDescription& description = description_.controls[i];
-        if (description.parent != description_.name || description.align == Align::None) continue;
-        const int width = free.right - free.left;
-        if (description.align == Align::Top) {
+    // The edges first, then what is left for the client-aligned controls.
+    for (const bool client : {false, true}) {
+        for (std::size_t i = 0; i < controls_.size(); ++i) {
+            const ControlDescription& description = description_.controls[i];
+            if (description.parent != description_.name || description.align == Align::None ||
+                (description.align == Align::Client) != client)
+                continue;
+            const int width = free.right - free.left;
             const int height = Scale(description.bounds.height, dpi_);
-            MoveWindow(controls_[i]->Handle(), free.left, free.top, width, height, TRUE);
-            free.top += height;
-        } else {
-            MoveWindow(controls_[i]->Handle(), free.left, free.top, width, std::max(free.bottom - free.top, 0L), TRUE);
+            const HWND control = controls_[i]->Handle();
+            switch (description.align) {
+            case Align::Top:
+                MoveWindow(control, free.left, free.top, width, height, TRUE);
+                free.top += height;
+                break;
+            case Align::Bottom:
+                free.bottom -= height;
+                MoveWindow(control, free.left, free.bottom, width, height, TRUE);
+                break;
+            case Align::Client:
+                MoveWindow(control, free.left, free.top, width, std::max(free.bottom - free.top, 0L), TRUE);
+                break;
+            case Align::None:
+                break;
+            }
         }
     }
 }
@@ -171,12 +187,22 @@ void Form::Close()
 
 void Form::PostAction(std::function<void()> action)
 {
-    postedActions_.push_back(std::move(action));
+    {
+        const std::scoped_lock lock(postedActionsMutex_);
+        postedActions_.push_back(std::move(action));
+    }
     PostMessageW(Handle(), kRunPostedAction, 0, 0);
 }
 
 LRESULT Form::DefaultButtonId() const
 {
+    // As in a dialog, the push button that has the focus is the default one:
+    // Return presses it, also when the focus came by a click or at the start,
+    // not by Tab, which would have made it the default in look too.
+    const HWND focus = GetFocus();
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+        if (IsPushButton(description_.controls[i].kind) && controls_[i]->Handle() == focus)
+            return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
     for (std::size_t i = 0; i < controls_.size(); ++i)
         if (description_.controls[i].kind == ControlKind::OkButton && controls_[i]->Visible() && controls_[i]->Enabled())
             return MAKELRESULT(GetDlgCtrlID(controls_[i]->Handle()), DC_HASDEFID);
@@ -216,9 +242,13 @@ std::optional<LRESULT> Form::HandleMessage(UINT message, WPARAM wParam, LPARAM l
         Close();
         return 0;
     case kRunPostedAction: {
-        if (postedActions_.empty()) return 0;
-        const std::function<void()> action = std::move(postedActions_.front());
-        postedActions_.pop_front();
+        std::function<void()> action;
+        {
+            const std::scoped_lock lock(postedActionsMutex_);
+            if (postedActions_.empty()) return 0;
+            action = std::move(postedActions_.front());
+            postedActions_.pop_front();
+        }
         action();
         return 0;
     }

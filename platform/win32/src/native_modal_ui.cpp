@@ -8,7 +8,9 @@ namespace win32 {
 
 void NativeModalUi::ShowMessage(const MessageRequest& request)
 {
-    const UINT icon = request.kind == MessageKind::Error ? MB_ICONERROR : 0;
+    const UINT icon = request.kind == MessageKind::Error     ? MB_ICONERROR
+                      : request.kind == MessageKind::Warning ? MB_ICONWARNING
+                                                             : 0;
     MessageBoxW(request.owner, rtl::Utf8ToWide(request.text).c_str(), rtl::Utf8ToWide(request.title).c_str(),
                 MB_OK | icon);
 }

@@ -55,6 +55,12 @@ void StringGrid::SourceChanged()
     const int item = CurrentItem();
     if (rows > 0 && (item < 0 || item >= rows)) MakeCurrent(std::clamp(item, 0, rows - 1), column_);
     InvalidateRect(Handle(), nullptr, TRUE);
+    NoteCurrentCell();
+}
+
+void StringGrid::CellsChanged()
+{
+    InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 LRESULT StringGrid::HandleNotify(const NMHDR& header)
@@ -66,6 +72,13 @@ LRESULT StringGrid::HandleNotify(const NMHDR& header)
         return ShowCellText(reinterpret_cast<NMLVDISPINFOW&>(notification).item);
     case NM_CUSTOMDRAW:
         return CustomDraw(reinterpret_cast<NMLVCUSTOMDRAW&>(notification));
+    case LVN_ITEMCHANGED: {
+        // Up, Down, Page Up and Page Down move the focused row themselves;
+        // the row that takes the focus tells.
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+        if (change.uNewState & ~change.uOldState & LVIS_FOCUSED) NoteCurrentCell();
+        return 0;
+    }
     case LVN_BEGINLABELEDITW:
         return TRUE;  // the cells are read-only
     default:

@@ -1,4 +1,5 @@
-// The grid's current cell: moved by clicks and keys, drawn highlighted.
+// The grid's current cell: moved by clicks and keys, drawn highlighted; and
+// the marked cells' backgrounds.
 #include <windowsx.h>
 
 #include <algorithm>
@@ -17,6 +18,14 @@ std::optional<GridCell> StringGrid::CurrentCell() const
 int StringGrid::CurrentItem() const
 {
     return ListView_GetNextItem(Handle(), -1, LVNI_FOCUSED);
+}
+
+void StringGrid::NoteCurrentCell()
+{
+    const std::optional<GridCell> cell = CurrentCell();
+    if (cell == noted_) return;
+    noted_ = cell;
+    if (onCurrentCellChange) onCurrentCellChange();
 }
 
 std::optional<LRESULT> StringGrid::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -78,6 +87,7 @@ void StringGrid::MakeCurrent(int item, int column)
     ListView_RedrawItems(Handle(), item, item);
     ListView_EnsureVisible(Handle(), item, FALSE);
     ScrollColumnIntoView(item);
+    NoteCurrentCell();
 }
 
 void StringGrid::ScrollColumnIntoView(int item)
@@ -95,6 +105,16 @@ void StringGrid::ScrollColumnIntoView(int item)
     if (dx != 0) ListView_Scroll(Handle(), dx, 0);
 }
 
+COLORREF StringGrid::MarkBackground(CellMark mark)
+{
+    switch (mark) {
+    case CellMark::kError: return RGB(255, 199, 206);
+    case CellMark::kWarning: return RGB(255, 235, 156);
+    case CellMark::kNone: break;
+    }
+    return GetSysColor(COLOR_WINDOW);
+}
+
 LRESULT StringGrid::CustomDraw(NMLVCUSTOMDRAW& draw) const
 {
     switch (draw.nmcd.dwDrawStage) {
@@ -105,12 +125,14 @@ LRESULT StringGrid::CustomDraw(NMLVCUSTOMDRAW& draw) const
         draw.nmcd.uItemState &= ~UINT{CDIS_SELECTED};
         return CDRF_NOTIFYSUBITEMDRAW;
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
-        const bool current =
-            draw.iSubItem == column_ && static_cast<int>(draw.nmcd.dwItemSpec) == CurrentItem();
+        const int item = static_cast<int>(draw.nmcd.dwItemSpec);
+        const bool current = draw.iSubItem == column_ && item == CurrentItem();
         draw.nmcd.uItemState &= ~UINT{CDIS_SELECTED};
+        const CellMark mark =
+            current || !source_ ? CellMark::kNone : source_->Mark(draw.iSubItem, item + FirstShownRow());
         // Every cell sets both colours: the list view keeps them from one cell to the next.
         draw.clrText = GetSysColor(current ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
-        draw.clrTextBk = GetSysColor(current ? COLOR_HIGHLIGHT : COLOR_WINDOW);
+        draw.clrTextBk = current ? GetSysColor(COLOR_HIGHLIGHT) : MarkBackground(mark);
         return CDRF_NEWFONT;
     }
     default:

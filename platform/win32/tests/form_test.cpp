@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <thread>
 #include <type_traits>
 
 #include "rtl/error.h"
@@ -41,9 +42,11 @@ constexpr win32::ControlRef<win32::Edit> kEdit1{kForm, "Edit1"};
 constexpr win32::ControlRef<win32::Button> kButton1{kForm, "Button1"};
 // An OK button is a BitButton, so also a Button and a Control.
 constexpr win32::ControlRef<win32::Control> kButton2{kForm, "Button2"};
+constexpr win32::ControlRef<win32::Button> kOkButton{kForm, "Button2"};
 static_assert(win32::IsWellFormed(kForm));
 
-// A form whose button runs what the test puts in `click`.
+// A form whose button runs what the test puts in `click`; its OK button
+// counts its own clicks.
 class TestForm : public win32::Form {
 public:
     TestForm() : Form(kForm)
@@ -52,8 +55,10 @@ public:
             ++clicks;
             click();
         };
+        Get(kOkButton).onClick = [this] { ++okClicks; };
     }
     int clicks = 0;
+    int okClicks = 0;
     std::function<void()> click = [] {};
 };
 
@@ -197,6 +202,46 @@ TEST_F(FormTest, BackInTheFormTheFocusReturnsToAControl)
     }
 }
 
+// Return, as the message loop hands it to the dialog manager: the push
+// button that has the focus takes it, also when the focus came without Tab
+// (at the start, by a click); elsewhere the OK button does.
+TEST_F(FormTest, ReturnPressesThePushButtonThatHasTheFocusElseTheOkButton)
+{
+    struct Case {
+        const char* focus;
+        HWND window;
+        int clicks;
+        int okClicks;
+    };
+    form.Show();
+    button.SetEnabled(true);
+    const Case cases[] = {
+        {"Button1", button.Handle(), 1, 0},
+        {"OK", form.Get(kButton2).Handle(), 0, 1},
+        {"Edit1", form.Get(kEdit1).Handle(), 0, 1},
+    };
+    for (const Case& focused : cases) {
+        form.clicks = form.okClicks = 0;
+        SetFocus(focused.window);
+        MSG key{focused.window, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+        EXPECT_TRUE(IsDialogMessageW(form.Handle(), &key));
+        win32_testing::PumpMessages();
+
+        EXPECT_EQ(form.clicks, focused.clicks) << focused.focus;
+        EXPECT_EQ(form.okClicks, focused.okClicks) << focused.focus;
+    }
+}
+
+TEST_F(FormTest, AnActionPostedFromAnotherThreadRunsOnTheFormsThread)
+{
+    DWORD ranOn = 0;
+    std::thread([&] { form.PostAction([&] { ranOn = GetCurrentThreadId(); }); }).join();
+    EXPECT_EQ(ranOn, 0u);
+    win32_testing::PumpMessages();
+
+    EXPECT_EQ(ranOn, GetCurrentThreadId());
+}
+
 TEST_F(FormTest, TheTopPanelSpansTheClientWidth)
 {
     RECT client;
@@ -218,6 +263,43 @@ TEST_F(FormTest, AMoveToAMonitorOf144DpiRescalesFontsAndBounds)
     RECT window;
     GetWindowRect(form.Handle(), &window);
     EXPECT_EQ(window.right - window.left, 600);
+}
+
+// Described in an order that the layout must not follow: the client area
+// is what the edges leave, whichever comes first.
+constexpr std::array kAlignedControls{
+    win32::ControlDescription{.kind = win32::ControlKind::StatusBar, .name = "Status1", .parent = "Form1",
+                              .bounds = {0, 0, 0, 19}, .align = win32::Align::Bottom},
+    win32::ControlDescription{.kind = win32::ControlKind::StringGrid, .name = "Grid1", .parent = "Form1",
+                              .align = win32::Align::Client, .columnCount = 3, .columnWidth = 50},
+    win32::ControlDescription{.kind = win32::ControlKind::Panel, .name = "Panel1", .parent = "Form1",
+                              .bounds = {0, 0, 0, 41}, .align = win32::Align::Top},
+};
+constexpr win32::FormDescription kAlignedForm{.name = "Form1", .bounds = {0, 0, 400, 300}, .caption = "Ränder",
+                                              .controls = kAlignedControls};
+constexpr win32::ControlRef<win32::Control> kAlignedStatus{kAlignedForm, "Status1"};
+constexpr win32::ControlRef<win32::Control> kAlignedGrid{kAlignedForm, "Grid1"};
+constexpr win32::ControlRef<win32::Control> kAlignedPanel{kAlignedForm, "Panel1"};
+
+TEST_F(FormTest, TheEdgesAreLaidOutFirstAndTheClientControlFillsTheRest)
+{
+    const win32::Form aligned{kAlignedForm};
+    const auto bounds = [&](const win32::ControlRef<win32::Control>& control) {
+        return win32_testing::BoundsInParent(aligned.Get(control).Handle());
+    };
+    for (const UINT dpi : {96u, 144u}) {
+        if (dpi != win32::kDesignDpi) {
+            EXPECT_EQ(win32_testing::ChangeDpi(aligned.Handle(), dpi), 0);
+        }
+        RECT client;
+        GetClientRect(aligned.Handle(), &client);
+        const int width = client.right;
+        const int panel = win32::Scale(41, dpi);
+        const int status = win32::Scale(19, dpi);
+        EXPECT_EQ(bounds(kAlignedPanel), (win32::Bounds{0, 0, width, panel})) << dpi;
+        EXPECT_EQ(bounds(kAlignedStatus), (win32::Bounds{0, client.bottom - status, width, status})) << dpi;
+        EXPECT_EQ(bounds(kAlignedGrid), (win32::Bounds{0, panel, width, client.bottom - status - panel})) << dpi;
+    }
 }
 
 // A description whose last control names a parent that does not exist.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "win32/form.h"
@@ -33,8 +34,16 @@ public:
         return {text, static_cast<std::size_t>(length)};
     }
 
+    win32::CellMark Mark(int column, int row) const override
+    {
+        for (const auto& [cell, mark] : marks)
+            if (cell == win32::GridCell{column, row}) return mark;
+        return win32::CellMark::kNone;
+    }
+
     int rows = 1'000'000;
     int fixed = 1;
+    std::vector<std::pair<win32::GridCell, win32::CellMark>> marks;
     mutable int reads = 0;
     mutable char text[32] = "";
 };
@@ -209,6 +218,56 @@ TEST_F(CurrentCellTest, OnlyTheCurrentCellIsHighlighted)
         for (const int column : {0, 2}) EXPECT_EQ(view.Background(2, column), normal) << "column " << column;
         EXPECT_EQ(view.Background(1, 1), normal) << "the row above";
     }
+}
+
+TEST_F(CurrentCellTest, MarkedCellsAreDrawnOnTheirMarksBackgroundUnlessCurrent)
+{
+    source.marks = {{Shown(1, 2), win32::CellMark::kError}, {Shown(3, 0), win32::CellMark::kWarning}};
+    grid.CellsChanged();
+    const COLORREF normal = GetSysColor(COLOR_WINDOW);
+
+    EXPECT_EQ(view.Background(1, 2), win32::StringGrid::MarkBackground(win32::CellMark::kError));
+    EXPECT_EQ(view.Background(3, 0), win32::StringGrid::MarkBackground(win32::CellMark::kWarning));
+    for (const auto& [row, column] : {std::pair{1, 1}, {1, 0}, {2, 2}, {3, 1}})
+        EXPECT_EQ(view.Background(row, column), normal) << "row " << row << ", column " << column;
+    EXPECT_NE(win32::StringGrid::MarkBackground(win32::CellMark::kError), normal);
+    EXPECT_NE(win32::StringGrid::MarkBackground(win32::CellMark::kWarning), normal);
+
+    view.Click(1, 2);
+    EXPECT_EQ(view.Background(1, 2), GetSysColor(COLOR_HIGHLIGHT));
+}
+
+// Marks that come while the user looks further down leave the view there.
+TEST_F(CurrentCellTest, ChangedCellsKeepTheViewWhereItWasScrolled)
+{
+    ListView_EnsureVisible(grid.Handle(), 5000, FALSE);
+    const int top = ListView_GetTopIndex(grid.Handle());
+    ASSERT_GT(top, 4000);
+    source.marks = {{Shown(5000, 1), win32::CellMark::kError}};
+    grid.CellsChanged();
+    win32_testing::PumpMessages();
+
+    EXPECT_EQ(ListView_GetTopIndex(grid.Handle()), top);
+    EXPECT_EQ(view.Background(5000, 1), win32::StringGrid::MarkBackground(win32::CellMark::kError));
+}
+
+// What the owner shows of the current cell follows it: every move by the
+// mouse, a key or a shorter table is told once.
+TEST_F(CurrentCellTest, TheOwnerIsToldEachTimeTheCurrentCellMoves)
+{
+    std::vector<std::optional<win32::GridCell>> told;
+    grid.onCurrentCellChange = [&] { told.push_back(grid.CurrentCell()); };
+    view.Click(2, 1);
+    view.Click(2, 1);  // no move
+    view.Press(VK_DOWN);
+    view.Press(VK_RIGHT);
+    view.Press(VK_HOME);
+    source.rows = 1;  // the header only
+    grid.SourceChanged();
+
+    const std::vector<std::optional<win32::GridCell>> expected{Shown(2, 1), Shown(3, 1), Shown(3, 2), Shown(3, 0),
+                                                               std::nullopt};
+    EXPECT_EQ(told, expected);
 }
 
 TEST_F(CurrentCellTest, CellsCannotBeEdited)

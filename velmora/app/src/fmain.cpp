@@ -1,6 +1,7 @@
 #include "velmora/app/fmain.h"
 
 #include <optional>
+#include <utility>
 
 #include "fmain_form.h"
 #include "rtl/error.h"
@@ -8,6 +9,8 @@
 #include "rtl/system.h"
 #include "rtl/texts.h"
 #include "velmora/app/fmain_controls.h"
+#include "velmora/core/script_report.h"
+#include "velmora/core/user_list_guard.h"
 #include "win32/application.h"
 
 namespace velmora {
@@ -15,6 +18,7 @@ namespace velmora {
 Tfmain::Tfmain() : Form(FmainDescription()), Open(kUserListFilter)
 {
     Get(fmain::grid).SetSource(&tableView_);
+    Get(fmain::grid).onCurrentCellChange = [this] { ShowMarksLine(); };
     Get(fmain::SpeedButton1).onClick = [this] { SpeedButton1Click(); };
     Get(fmain::btread).onClick = [this] { btreadClick(); };
     Get(fmain::btvb).onClick = [this] { btvbClick(); };
@@ -30,19 +34,45 @@ void Tfmain::SpeedButton1Click()
 void Tfmain::btreadClick()
 {
     const std::string path = Get(fmain::csv).Text();
-    if (!rtl::FileExists(path)) return;
+    if (!rtl::FileExists(path)) throw UserListNotFound(path);
     Get(fmain::btvb).SetEnabled(true);
-    // A list that fails to be read leaves the table as it was; one whose
-    // header could not be fixed leaves its rows, which the grid shows before
-    // the refusal.
-    const std::optional<rtl::Error> headerRefused = users_.Import(path);
+    marksSearch_.Wait();  // it reads the table, which the import may change
+    // A list that fails to be read leaves the table and its marks as they
+    // were. One without users may have changed it: the grid shows its rows
+    // before the message.
+    const std::optional<rtl::Error> noUsers = users_.Import(path);
+    marks_ = {};
     Get(fmain::grid).SourceChanged();
-    if (headerRefused) win32::Application::Instance().ShowError(rtl::DisplayMessage(*headerRefused));
+    ShowMarksLine();
+    // The rows first: the search for their marks would take the processor
+    // from the grid's paint.
+    Get(fmain::grid).PaintNow();
+    marksSearch_.Start(users_, [this](TableMarks marks) { ShowMarks(std::move(marks)); });
+    if (noUsers) win32::Application::Instance().ShowError(rtl::DisplayMessage(*noUsers));
 }
 
 void Tfmain::btvbClick()
 {
-    users_.WriteScript(Get(fmain::skript).Text(), Get(fmain::csv).Text());
+    const std::string path = Get(fmain::skript).Text();
+    const WrittenScript written = users_.WriteScript(path, Get(fmain::csv).Text());
+    const ScriptReport report = WindowScriptReport(path, written.style, written.summary);
+    if (report.warns)
+        win32::Application::Instance().ShowWarning(report.text);
+    else
+        win32::Application::Instance().ShowMessage(report.text);
+}
+
+void Tfmain::ShowMarks(TableMarks marks)
+{
+    marks_ = std::move(marks);
+    Get(fmain::grid).CellsChanged();
+    ShowMarksLine();
+}
+
+void Tfmain::ShowMarksLine()
+{
+    const std::optional<win32::GridCell> cell = Get(fmain::grid).CurrentCell();
+    Get(fmain::StatusBar1).SetText(cell ? marks_.Line(cell->column, cell->row) : marks_.Line());
 }
 
 }  // namespace velmora

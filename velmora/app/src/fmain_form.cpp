@@ -34,6 +34,8 @@ constexpr std::array kControls{
     win32::ControlDescription{.kind = ControlKind::StringGrid, .name = "grid", .parent = "fmain",
                               .bounds = {0, 41, 0, 0}, .tabOrder = 1, .align = Align::Client,
                               .columnCount = kUserTableColumns, .columnWidth = 120},
+    win32::ControlDescription{.kind = ControlKind::StatusBar, .name = "StatusBar1", .parent = "fmain",
+                              .bounds = {0, 0, 0, 19}, .align = Align::Bottom},
 };
 
 constexpr win32::FormDescription kFmain{
@@ -61,6 +63,7 @@ constexpr win32::ControlRef<win32::Button> btread{kFmain, "btread"};
 constexpr win32::ControlRef<win32::Edit> skript{kFmain, "skript"};
 constexpr win32::ControlRef<win32::Button> btvb{kFmain, "btvb"};
 constexpr win32::ControlRef<win32::StringGrid> grid{kFmain, "grid"};
+constexpr win32::ControlRef<win32::StatusBar> StatusBar1{kFmain, "StatusBar1"};
 }  // namespace fmain
 
 }  // namespace velmora

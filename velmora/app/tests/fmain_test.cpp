@@ -5,8 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "rtl/command_line.h"
 #include "rtl/wide_text.h"
 #include "velmora/app/fmain_controls.h"
+#include "velmora/cli/converter.h"
 #include "test_support/files.h"
 #include "win32_testing/gui_test.h"
 
@@ -34,6 +36,24 @@ protected:
         Click(btread);
     }
 
+    // Waits until the line under the table says `line`, as it does once the
+    // marks of the list just read are found; true when it does.
+    bool LineSays(const std::string& line)
+    {
+        return win32_testing::PumpUntil([&] { return StatusBar1.Text() == line; });
+    }
+
+    // What velmora-cli writes from the list `list` to `script` with the
+    // parameters `switches` in front.
+    std::string ConverterScript(const std::string& list, const std::string& script, std::vector<std::string> switches)
+    {
+        switches.insert(switches.begin(), "velmora-cli");
+        switches.push_back(list);
+        switches.push_back(script);
+        EXPECT_EQ(velmora::RunConverter(rtl::CommandLine(switches)).exitCode, velmora::exit_code::kSuccess);
+        return test_support::ReadBytes(script);
+    }
+
     test_support::TempDir dir;
     velmora::Tfmain fmain;
     win32::Edit& csv = fmain.Get(velmora::fmain::csv);
@@ -42,7 +62,13 @@ protected:
     win32::Edit& skript = fmain.Get(velmora::fmain::skript);
     win32::Button& btvb = fmain.Get(velmora::fmain::btvb);
     GridView grid{fmain.Get(velmora::fmain::grid)};
+    win32::StatusBar& StatusBar1 = fmain.Get(velmora::fmain::StatusBar1);
 };
+
+std::string Written(const std::string& script, int users)
+{
+    return "Skript geschrieben: " + script + " (" + std::to_string(users) + " Benutzer)";
+}
 
 TEST_F(FmainTest, StartsWithDefaultPathsTwoEmptyRowsAndTheScriptButtonDisabled)
 {
@@ -57,6 +83,7 @@ TEST_F(FmainTest, StartsWithDefaultPathsTwoEmptyRowsAndTheScriptButtonDisabled)
     EXPECT_EQ(grid.Columns(), 9);
     EXPECT_EQ(grid.ColumnWidth(8), 120);
     EXPECT_TRUE(IsZoomed(fmain.Handle()));
+    EXPECT_EQ(StatusBar1.Text(), "");
 }
 
 TEST_F(FmainTest, AMoveToAMonitorOf144DpiRescalesFontsAndBounds)
@@ -237,6 +264,8 @@ TEST_P(FmainFailedImportTest, LeavesTheListsAndAnEarlierScriptAsTheyWere)
             expected = {kNoUsers};
         else if (script != earlierScript && (script == good || failedCase.content))
             expected = {kOverwrites + script};
+        else
+            expected = {Written(script, 3)};
         EXPECT_EQ(TakeMessages(), expected) << script;
     }
 
@@ -255,7 +284,7 @@ TEST_P(FmainFailedImportTest, LeavesTheListsAndAnEarlierScriptAsTheyWere)
 INSTANTIATE_TEST_SUITE_P(
     Lists, FmainFailedImportTest,
     ::testing::Values(
-        FailedImportCase{"Missing", std::nullopt, "", false, true, L""},
+        FailedImportCase{"Missing", std::nullopt, "Benutzerliste nicht gefunden: %s", false, true, L""},
         FailedImportCase{"NotText", std::string("PK\x03\x04\0\0\0\0", 8), "Die Datei ist keine Textdatei: %s", true,
                          true, L""},
         FailedImportCase{"BrokenUtf8", "\xEF\xBB\xBF" + std::string(kHeader) + "\r\nJ\xFCrgen;M\xFCller\r\n",
@@ -264,11 +293,10 @@ INSTANTIATE_TEST_SUITE_P(
                          "Die Datei mischt Kodierungen: Zeile 2 ist kein UTF-8, andere Zeilen sind UTF-8: %s", true,
                          true, L""},
         // Nothing to read: the table keeps what it had.
-        FailedImportCase{"Empty", "", "", true, true, L""},
-        // The grid's own refusal: the header line stays an ordinary row.
-        FailedImportCase{"HeaderOnly", std::string(kHeader) + "\r\n",
-                         "Die Anzahl fester Zeilen muß kleiner als die Zeilenanzahl sein.", true, false,
-                         L"Vorname"}),
+        FailedImportCase{"Empty", "", "Die Benutzerliste enthält keine Benutzer: %s", true, true, L""},
+        // The header line stays an ordinary row, as it cannot head nothing.
+        FailedImportCase{"HeaderOnly", std::string(kHeader) + "\r\n", "Die Benutzerliste enthält keine Benutzer: %s",
+                         true, false, L"Vorname"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FmainTest, TheScriptGoesToThePathInSkriptAtTheMomentOfPressing)
@@ -278,7 +306,9 @@ TEST_F(FmainTest, TheScriptGoesToThePathInSkriptAtTheMomentOfPressing)
     skript.SetText(dir.Path("neu.vbs"));
     Click(btvb);
 
-    EXPECT_TRUE(ui.messages.empty());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, win32::MessageKind::Plain);
+    EXPECT_EQ(ui.messages[0].text, Written(dir.Path("neu.vbs"), 3));
     EXPECT_FALSE(std::filesystem::exists(test_support::FsPath(dir.Path("alt.vbs"))));
     const std::string script = test_support::ReadBytes(dir.Path("neu.vbs"));
     EXPECT_NE(script.find("CN=Bernd Bauer,OU=Benutzer"), std::string::npos);
@@ -318,13 +348,145 @@ TEST_F(FmainTest, AScriptThatCannotBeWrittenIsReportedAndTheWindowGoesOn)
 
     skript.SetText(dir.Path("danach.vbs"));
     Click(btvb);
-    EXPECT_EQ(ui.messages.size(), 1u);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].text, Written(dir.Path("danach.vbs"), 3));
     EXPECT_TRUE(std::filesystem::exists(test_support::FsPath(dir.Path("danach.vbs"))));
 }
 
 }  // namespace
 
 namespace {
+
+// A list with a row of each kind the directory refuses and one user under
+// two spellings of its name (lines 2 to 7).
+const std::string kProblems = std::string(kHeader) + "\r\n" +
+                              "Anna;Alt;;IT;;;;;CN=Anna Alt,OU=B\r\n"                       // 2
+                              ";Bernd;;;;;;;CN=Bernd,OU=B\r\n"                              // 3: no Name
+                              "Cem;Cem;" + std::string(129, 't') + ";;;;;;CN=Cem,OU=B\r\n"  // 4: title too long
+                              "Dora;Dora;;;;;;;\r\n"                                        // 5: no DN
+                              "Vera;Vera;;;;;;;cn=anna alt, ou=b\r\n"                       // 6: Anna again
+                              "Emil;Ernst;;;;;;;CN=Emil,OU=B\r\n";                          // 7
+const std::string kProblemCounts = "6 Benutzer. Das Verzeichnis lehnt 3 Zeilen ab: 1 ohne DN, 1 ohne Namen, 1 mit "
+                                   "zu langem Wert. 2 Zeilen nennen denselben Benutzer wie eine andere.";
+
+TEST_F(FmainTest, MarksWhatTheDirectoryRefusesAndCountsItUnderTheTableUntilTheNextList)
+{
+    Import("probleme.csv", kProblems);
+    ASSERT_TRUE(LineSays(kProblemCounts)) << StatusBar1.Text();
+
+    // Grid rows: row 0 is line 2. The current cell, row 0 column 0, is
+    // highlighted instead.
+    const COLORREF refused = win32::StringGrid::MarkBackground(win32::CellMark::kError);
+    const COLORREF sameUser = win32::StringGrid::MarkBackground(win32::CellMark::kWarning);
+    const COLORREF normal = GetSysColor(COLOR_WINDOW);
+    const struct {
+        int row;
+        int column;
+        COLORREF background;
+    } cells[] = {{1, 0, refused}, {2, 2, refused}, {3, 8, refused}, {0, 8, sameUser}, {4, 8, sameUser},
+                 {0, 1, normal},  {1, 1, normal},  {2, 1, normal},  {3, 0, normal},   {5, 8, normal}};
+    for (const auto& cell : cells)
+        EXPECT_EQ(grid.Background(cell.row, cell.column), cell.background) << cell.row << ", " << cell.column;
+
+    // The line names the reason of a marked cell once it is the current one.
+    grid.Click(2, 2);
+    EXPECT_EQ(StatusBar1.Text(), kProblemCounts + " \xe2\x80\x93 Zeile 4: Titel hat 129 Zeichen, das Verzeichnis "
+                                                  "nimmt h\xc3\xb6" "chstens 128");
+    grid.Click(4, 8);
+    EXPECT_EQ(StatusBar1.Text(), kProblemCounts + " \xe2\x80\x93 Zeile 6: derselbe Benutzer wie Zeile 2");
+    grid.Click(5, 0);
+    EXPECT_EQ(StatusBar1.Text(), kProblemCounts);
+
+    // A clean list: no mark is left.
+    Import("sauber.csv", kUsers);
+    ASSERT_TRUE(LineSays("3 Benutzer, keine Zeile markiert")) << StatusBar1.Text();
+    for (const auto& [row, column] : {std::pair{1, 0}, {0, 8}, {2, 8}})
+        EXPECT_EQ(grid.Background(row, column), normal) << row << ", " << column;
+}
+
+// "Skript" still writes the script of a list with such rows, and says how
+// many the directory will refuse and what the script does at them.
+TEST_F(FmainTest, TheScriptOfAListWithRefusedRowsComesWithAWarning)
+{
+    Import("probleme.csv", kProblems);
+    const struct {
+        std::string script;
+        std::string then;
+    } cases[] = {
+        {dir.Path("velmora.vbs"), "\n\nDas Verzeichnis wird 3 Zeilen ablehnen (in der Tabelle markiert). Das Skript "
+                                  "h\xc3\xa4lt bei der ersten an, Zeile 3;"},
+        {dir.Path("velmora.ps1"), "\n\nDas Verzeichnis w\xc3\xbcrde 3 Zeilen ablehnen (in der Tabelle markiert). Das "
+                                  "Skript meldet sie"},
+    };
+    for (const auto& script : cases) {
+        skript.SetText(script.script);
+        Click(btvb);
+
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].kind, win32::MessageKind::Warning);
+        EXPECT_TRUE(ui.messages[0].text.starts_with(Written(script.script, 6) + script.then)) << ui.messages[0].text;
+        EXPECT_NE(ui.messages[0].text.find("2 Zeilen nennen denselben Benutzer"), std::string::npos);
+        EXPECT_TRUE(std::filesystem::exists(test_support::FsPath(script.script)));
+        ui.messages.clear();
+    }
+}
+
+// A path ending in .ps1, in any case, gets exactly velmora-cli's PowerShell
+// script; any other path the window's VBScript, exactly velmora-cli's without
+// a switch.
+TEST_F(FmainTest, TheScriptPathChoosesPowerShellOrVbScriptAsTheConverterWritesThem)
+{
+    Import("benutzer.csv", kUsers);
+    const std::string list = dir.Path("benutzer.csv");
+    const struct {
+        const char* name;
+        std::vector<std::string> switches;
+    } cases[] = {{"velmora.ps1", {"--powershell"}}, {"VELMORA.PS1", {"--powershell"}}, {"Velmora.Ps1", {"--powershell"}},
+                 {"velmora.vbs", {}},               {"velmora.ps1.txt", {}},           {"velmora", {}}};
+    for (const auto& script : cases) {
+        const std::string path = dir.Path(std::string("fenster\\") + script.name);
+        std::filesystem::create_directories(test_support::FsPath(dir.Path("fenster")));
+        skript.SetText(path);
+        Click(btvb);
+
+        ASSERT_EQ(ui.messages.size(), 1u) << script.name;
+        EXPECT_EQ(ui.messages[0].kind, win32::MessageKind::Plain);
+        EXPECT_EQ(ui.messages[0].text, Written(path, 3));
+        EXPECT_EQ(test_support::ReadBytes(path), ConverterScript(list, dir.Path(script.name), script.switches))
+            << script.name;
+        ui.messages.clear();
+    }
+}
+
+// The same-file guards hold for the PowerShell script: it never replaces
+// the list the table shows, however its name is spelt.
+TEST_F(FmainTest, APowerShellScriptNeverReplacesTheList)
+{
+    Import("liste.ps1", kUsers);
+    const std::string script = dir.Path("LISTE.PS1");
+    skript.SetText(script);
+    Click(btvb);
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, win32::MessageKind::Error);
+    EXPECT_EQ(ui.messages[0].text, "Das Skript würde die Benutzerliste überschreiben: " + script);
+    EXPECT_EQ(test_support::ReadBytes(dir.Path("liste.ps1")), kUsers);
+}
+
+// Return, as the message loop hands it to the dialog manager, presses
+// "Einlesen", which has the focus from the start.
+TEST_F(FmainTest, ReturnAtTheStartPressesEinlesen)
+{
+    test_support::WriteBytes(dir.Path("benutzer.csv"), kUsers);
+    csv.SetText(dir.Path("benutzer.csv"));
+    win32_testing::PumpMessages();
+    ASSERT_EQ(GetFocus(), btread.Handle());
+    MSG key{btread.Handle(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+    IsDialogMessageW(fmain.Handle(), &key);
+
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_TRUE(btvb.Enabled());
+}
 
 TEST_F(FmainTest, ShowsEveryCharacterOfAUnicodeListAndNoMarkInTheHeader)
 {

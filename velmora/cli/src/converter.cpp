@@ -1,6 +1,5 @@
 #include "velmora/cli/converter.h"
 
-#include <cctype>
 #include <new>
 #include <optional>
 #include <span>
@@ -14,6 +13,8 @@
 #include "rtl/system.h"
 #include "rtl/texts.h"
 #include "velmora/core/default_paths.h"
+#include "velmora/core/script_path.h"
+#include "velmora/core/script_report.h"
 #include "velmora/core/update_script_writer.h"
 #include "velmora/core/user_identity.h"
 #include "velmora/core/user_list_guard.h"
@@ -31,7 +32,7 @@ const std::string kUsage = std::string(
     "\n"
     "Liest die Benutzerliste (Semikolon-getrennt, erste Zeile mit den\n"
     "Spaltenüberschriften) und schreibt daraus das VBScript, das die Benutzer\n"
-    "im Active Directory aktualisiert. Ohne Angabe gelten die Pfade des\n"
+    "im Active Directory aktualisiert. Ohne Parameter gelten die Pfade des\n"
     "Programmfensters: ") + kDefaultUserListPath + " und " + kDefaultScriptPath + " (mit\n"
     "--powershell: " + kDefaultPowerShellScriptPath + ").\n"
     "\n"
@@ -42,14 +43,14 @@ const std::string kUsage = std::string(
     "                        Ergebnisse; es endet mit 0, wenn jeder Benutzer\n"
     "                        aktualisiert wurde, sonst mit 1. Leere Zeilen der\n"
     "                        Liste lässt es aus (\"Zeile 5: leer, übersprungen\").\n"
-    "                        Es kennt keine Angaben und keinen Probelauf und\n"
-    "                        weist jede ab (Rückgabewert 2).\n"
+    "                        Es kennt keine Parameter und keinen Probelauf und\n"
+    "                        weist jeden ab (Rückgabewert 2).\n"
     "  --nur-aenderungen     Für geplante Aufgaben, ebenso weiter bei Fehlern: das\n"
     "                        Skript liest jeden Benutzer und schreibt nur die\n"
     "                        Attribute, die sich von der Liste unterscheiden; jede\n"
     "                        Änderung nennt es mit altem und neuem Wert. Leere\n"
     "                        Zeilen der Liste lässt es aus; einen Benutzer ohne\n"
-    "                        Name ändert es nicht und meldet ihn als Fehler.\n"
+    "                        Namen ändert es nicht und meldet ihn als Fehler.\n"
     "                        Zuletzt: \"Fertig: X Benutzer geändert, Y unverändert,\n"
     "                        Z mit Fehlern.\", Rückgabewert 0 nur ohne Fehler.\n"
     "                        cscript //nologo SKRIPT /probelauf liest und meldet\n"
@@ -65,7 +66,7 @@ const std::string kUsage = std::string(
     "                        powershell.exe -NoProfile -ExecutionPolicy Bypass\n"
     "                        -File SKRIPT [-Server NAME] [-Credential KONTO]\n"
     "                        [-WhatIf]; -WhatIf liest und meldet nur.\n"
-    "  --help                zeigt diesen Text, auch zwischen anderen Angaben.\n"
+    "  --help                zeigt diesen Text, auch zwischen anderen Parametern.\n"
     "\n"
     "Die Fehlerausgabe nennt die Zeilen der Liste, an denen die Aktualisierung\n"
     "scheitern würde; sie stehen trotzdem im Skript:\n"
@@ -147,7 +148,7 @@ std::string RowsReport(const ScriptSummary& summary)
     for (const int line : summary.blankLinesLeftOut) blank.Add(line, "leer, übersprungen");
     RowReport withoutDn("weitere Zeile ohne DN", "weitere Zeilen ohne DN");
     for (const int line : summary.linesWithoutDn) withoutDn.Add(line, "kein DN");
-    RowReport withoutName("weitere Zeile ohne Name", "weitere Zeilen ohne Name");
+    RowReport withoutName("weitere Zeile ohne Namen", "weitere Zeilen ohne Namen");
     for (const int line : summary.linesWithoutName) withoutName.Add(line, "kein Name");
     RowReport tooLong("weiterer zu langer Wert", "weitere zu lange Werte");
     for (const ValueTooLong& value : summary.valuesTooLong) tooLong.Add(value.line, TooLongText(value));
@@ -156,16 +157,6 @@ std::string RowsReport(const ScriptSummary& summary)
     for (const RepeatedUser& user : summary.repeatedUsers)
         repeated.Add(user.line, SameUserText(std::span<const int>(&user.firstLine, 1)));
     return blank.Text() + withoutDn.Text() + withoutName.Text() + tooLong.Text() + repeated.Text();
-}
-
-bool EndsWithPs1(std::string_view path)
-{
-    constexpr std::string_view kExtension = ".ps1";
-    if (path.size() < kExtension.size()) return false;
-    const std::string_view end = path.substr(path.size() - kExtension.size());
-    for (std::size_t i = 0; i < end.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(end[i])) != kExtension[i]) return false;
-    return true;
 }
 
 }  // namespace
@@ -200,10 +191,9 @@ ConverterResult RunConverter(const rtl::CommandLine& commandLine)
     const std::string script =
         paths.size() >= 2 ? paths[1] : powerShell ? kDefaultPowerShellScriptPath : kDefaultScriptPath;
     // PowerShell runs a script file only by that extension.
-    if (powerShell && !EndsWithPs1(script))
+    if (powerShell && !IsPowerShellScriptPath(script))
         return Failure(exit_code::kNotStarted, "Das PowerShell-Skript muss auf .ps1 enden: " + script);
-    if (!rtl::FileExists(userList))
-        return Failure(exit_code::kNotStarted, "Benutzerliste nicht gefunden: " + userList);
+    if (!rtl::FileExists(userList)) return Failure(exit_code::kNotStarted, UserListNotFound(userList).what());
     if (const std::optional<rtl::Error> refusal = ScriptOverUserList(script, {rtl::IdentityOf(userList)}))
         return Failure(exit_code::kNotStarted, refusal->what());
 
@@ -221,7 +211,7 @@ ConverterResult RunConverter(const rtl::CommandLine& commandLine)
         return Failure(exit_code::kFailed, rtl::DisplayMessage("Zu wenig Arbeitsspeicher"));
     }
     return {exit_code::kSuccess,
-            "Skript geschrieben: " + script + " (" + std::to_string(summary.users) + " Benutzer)\n",
+            ScriptWrittenText(script, summary.users) + "\n",
             endedEarly + RowsReport(summary)};
 }
 

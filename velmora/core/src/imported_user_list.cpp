@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "velmora/core/update_script_writer.h"
+#include "velmora/core/script_path.h"
 #include "velmora/core/user_list_guard.h"
 #include "velmora/core/user_list_import.h"
 
@@ -14,19 +14,26 @@ std::optional<rtl::Error> ImportedUserList::Import(const std::string& path)
     // A list that cannot be read, is no text or breaks its encoding fails
     // here and changes nothing.
     rtl::Text text = ReadUserList(path);
-    // Lines, once there are any, become the rows; the header refusal comes
-    // after that.
-    if (!text.bytes.empty()) source_ = Source{identity};
-    return ImportUserText(std::move(text), table_);
+    if (text.bytes.empty()) return ListWithoutUsers(path);
+    source_ = Source{identity};
+    // A header alone cannot be fixed: that is the table's refusal.
+    if (ImportUserText(std::move(text), table_)) return ListWithoutUsers(path);
+    return std::nullopt;
 }
 
-void ImportedUserList::WriteScript(const std::string& scriptPath, const std::string& listInCsv) const
+WrittenScript ImportedUserList::WriteScript(const std::string& scriptPath, const std::string& listInCsv) const
 {
-    constexpr ScriptStyle kStyle = ScriptStyle::kStopAtFirstError;
-    if (!source_ || !HasUsers(table_, kStyle)) throw ListWithoutUsers();
+    const ScriptStyle style = WindowScriptStyle(scriptPath);
+    if (!source_ || !HasUsers(table_, style)) throw ListWithoutUsers();
     if (std::optional<rtl::Error> refusal = ScriptOverUserList(scriptPath, {rtl::IdentityOf(listInCsv), source_->identity}))
         throw *refusal;
-    WriteUpdateScript(table_, scriptPath, kStyle);
+    return {style, WriteUpdateScript(table_, scriptPath, style)};
+}
+
+TableMarks ImportedUserList::Marks() const
+{
+    if (!source_ || !HasUsers(table_, TableMarks::kStyle)) return {};
+    return TableMarks(table_);
 }
 
 }  // namespace velmora

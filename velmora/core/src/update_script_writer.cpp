@@ -1,5 +1,7 @@
 #include "velmora/core/update_script_writer.h"
 
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -84,11 +86,42 @@ void WriteRefusal(ScriptBuilder& script, const RowCells& cells, int line, std::s
 
 }  // namespace
 
+std::vector<int> ScriptSummary::RefusedLines() const
+{
+    std::vector<int> lines = linesWithoutDn;
+    lines.insert(lines.end(), linesWithoutName.begin(), linesWithoutName.end());
+    for (const ValueTooLong& value : valuesTooLong) lines.push_back(value.line);
+    std::ranges::sort(lines);
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
+}
+
+std::vector<std::vector<int>> ScriptSummary::SameUserLines() const
+{
+    // Each repeat names its user's first line; the users come in the order
+    // of their first repeats, which is not that of their first lines.
+    std::map<int, std::vector<int>> byFirstLine;
+    for (const RepeatedUser& user : repeatedUsers) {
+        std::vector<int>& lines = byFirstLine[user.firstLine];
+        if (lines.empty()) lines.push_back(user.firstLine);
+        lines.push_back(user.line);
+    }
+    std::vector<std::vector<int>> linesOfUsers;
+    for (auto& [firstLine, lines] : byFirstLine) linesOfUsers.push_back(std::move(lines));
+    return linesOfUsers;
+}
+
 bool HasUsers(const UserTable& table, ScriptStyle style)
 {
     for (int row = 1; row < table.RowCount(); ++row)
         if (!LeftOut(table.Row(row), style)) return true;
     return false;
+}
+
+ScriptSummary CheckUsers(const UserTable& table, ScriptStyle style)
+{
+    return WriteUsers(table, style,
+                      [](const RowCells&, int, std::string_view, const std::vector<int>*, std::span<const ValueTooLong>) {});
 }
 
 ScriptSummary WriteUpdateScript(const UserTable& table, const std::string& scriptPath, ScriptStyle style)

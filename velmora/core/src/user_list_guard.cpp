@@ -1,10 +1,15 @@
 #include "velmora/core/user_list_guard.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "rtl/error.h"
 
 namespace velmora {
+
+namespace {
+constexpr std::string_view kWithoutUsers = "Die Benutzerliste enthält keine Benutzer";
+}  // namespace
 
 std::optional<rtl::Error> ScriptOverUserList(const std::string& scriptPath,
                                              std::initializer_list<std::optional<rtl::FileIdentity>> userLists)
@@ -17,7 +22,17 @@ std::optional<rtl::Error> ScriptOverUserList(const std::string& scriptPath,
 
 rtl::Error ListWithoutUsers()
 {
-    return rtl::Error("Die Benutzerliste enthält keine Benutzer");
+    return rtl::Error(std::string(kWithoutUsers));
+}
+
+rtl::Error ListWithoutUsers(const std::string& path)
+{
+    return rtl::Error(kWithoutUsers, path);
+}
+
+rtl::Error UserListNotFound(const std::string& path)
+{
+    return rtl::Error("Benutzerliste nicht gefunden", path);
 }
 
 }  // namespace velmora

@@ -1,8 +1,8 @@
 Const ADS_PROPERTY_CLEAR = 1
-' Dieses Skript hat keinen Probelauf: jede Angabe wird abgewiesen, bevor es
-' etwas liest, damit ein gemeinter Probelauf nie echt ändert.
+' Dieses Skript hat keinen Probelauf: jeder Parameter wird abgewiesen, bevor
+' es etwas liest, damit ein gemeinter Probelauf nie echt ändert.
 If WScript.Arguments.Count > 0 Then
-    WScript.Echo "Dieses Skript kennt keine Angaben und keinen Probelauf: " & WScript.Arguments(0)
+    WScript.Echo "Dieses Skript kennt keine Parameter und keinen Probelauf: " & WScript.Arguments(0)
     WScript.Quit 2
 End If
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "win32/modal_ui.h"
+
 namespace win32 {
 
 class Form;
@@ -38,6 +40,10 @@ public:
     // The simple message box (UTF-8 text, OK button).
     void ShowMessage(std::string_view text);
 
+    // The message box with the warning icon (UTF-8 text, OK button); like
+    // the simple one, it returns at once once the application ends.
+    void ShowWarning(std::string_view text);
+
     // The error box (UTF-8 text as it is shown, OK button).
     void ShowError(std::string_view text);
 
@@ -51,6 +57,7 @@ public:
 
 private:
     Application() = default;
+    void ShowBox(std::string_view text, MessageKind kind);
 
     Form* mainForm_ = nullptr;
     bool terminated_ = false;

@@ -40,6 +40,9 @@ public:
     // Caption or edit text, UTF-8.
     std::string Text() const;
     void SetText(std::string_view text);
+    // Paints what waits to be painted now, not once the messages waiting
+    // have been handled.
+    void PaintNow();
 
     virtual void HandleCommand(UINT /*code*/) {}
     virtual LRESULT HandleNotify(const NMHDR& /*header*/) { return 0; }

@@ -13,6 +13,7 @@
 #include "win32/memo.h"
 #include "win32/panel.h"
 #include "win32/speed_button.h"
+#include "win32/status_bar.h"
 #include "win32/string_grid.h"
 
 namespace win32 {
@@ -30,6 +31,7 @@ template <> struct ControlClassOf<ControlKind::OkButton> { using Type = BitButto
 template <> struct ControlClassOf<ControlKind::AbortButton> { using Type = BitButton; };
 template <> struct ControlClassOf<ControlKind::BitButton> { using Type = BitButton; };
 template <> struct ControlClassOf<ControlKind::StringGrid> { using Type = StringGrid; };
+template <> struct ControlClassOf<ControlKind::StatusBar> { using Type = StatusBar; };
 
 template <ControlKind Kind>
 using ControlClass = typename ControlClassOf<Kind>::Type;
@@ -54,6 +56,7 @@ constexpr bool IsCreatedAs(ControlKind kind)
     case ControlKind::AbortButton: return kCreatedAs<T, ControlKind::AbortButton>;
     case ControlKind::BitButton: return kCreatedAs<T, ControlKind::BitButton>;
     case ControlKind::StringGrid: return kCreatedAs<T, ControlKind::StringGrid>;
+    case ControlKind::StatusBar: return kCreatedAs<T, ControlKind::StatusBar>;
     }
     return false;
 }

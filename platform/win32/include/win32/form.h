@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,9 @@ public:
     void Show();
     // Hides the form; closing the main form ends the application.
     void Close();
-    // Runs `action` once the messages already waiting have been handled.
+    // Runs `action` on the form's thread once the messages already waiting
+    // have been handled. May be called from any thread, as long as the form
+    // lives; an action still waiting when the form goes is dropped.
     void PostAction(std::function<void()> action);
 
     // The program's exit code once it ends with this form as its main form.
@@ -79,6 +82,7 @@ private:
     UINT dpi_ = kDesignDpi;
     UniqueFont font_;
     std::vector<std::unique_ptr<Control>> controls_;  // in description order
+    std::mutex postedActionsMutex_;
     std::deque<std::function<void()>> postedActions_;
     HWND focused_ = nullptr;  // the control that had the focus when the form was last left
     UniqueWindow window_;

@@ -23,9 +23,20 @@ enum class ControlKind {
     AbortButton,  // caption "Abbrechen", abort glyph
     BitButton,    // caption and a glyph of its own
     StringGrid,
+    StatusBar,    // a line of text; aligned to the bottom, never takes the focus
 };
 
-enum class Align { None, Top, Client };
+// The kinds that are push buttons, which Return presses while they have the
+// focus.
+constexpr bool IsPushButton(ControlKind kind)
+{
+    return kind == ControlKind::Button || kind == ControlKind::OkButton || kind == ControlKind::AbortButton ||
+           kind == ControlKind::BitButton;
+}
+
+// Top and Bottom take the form's edge in description order; Client then
+// fills what is left.
+enum class Align { None, Top, Bottom, Client };
 enum class WindowState { Normal, Maximized };
 
 // Pixels at 96 DPI, relative to the parent's client area (for a form: its

@@ -11,8 +11,9 @@
 namespace win32 {
 
 enum class MessageKind {
-    Plain,  // the simple message box: OK button, no icon
-    Error,  // error icon, OK button
+    Plain,    // the simple message box: OK button, no icon
+    Warning,  // warning icon, OK button
+    Error,    // error icon, OK button
 };
 
 struct MessageRequest {

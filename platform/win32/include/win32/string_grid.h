@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,15 +32,25 @@ struct GridCell {
 // them), its column the grid's own, moved by Left and Right and set by a
 // click. Home and End go to the first and last cell of the row, Ctrl+Home
 // and Ctrl+End to the first cell below the header and the last cell. Only
-// the current cell is drawn highlighted; no cell can be edited.
+// the current cell is drawn highlighted, the cells the source marks on the
+// mark's background; no cell can be edited.
 class StringGrid : public Control {
 public:
     StringGrid(const ChildArgs& args, int columnCount, int columnWidth);
+
+    // The background a marked cell is drawn on.
+    static COLORREF MarkBackground(CellMark mark);
+
+    // Runs whenever the current cell moves to another cell or goes.
+    std::function<void()> onCurrentCellChange;
 
     // Shows `source` (null: nothing); it must outlive the grid or be replaced.
     void SetSource(const GridSource* source);
     // Call after the source's rows, fixed rows or cells changed.
     void SourceChanged();
+    // Call after only cells' texts or marks changed: repaints them and
+    // keeps the view where the user scrolled it.
+    void CellsChanged();
     // Nothing while the grid shows no rows.
     std::optional<GridCell> CurrentCell() const;
 
@@ -53,6 +64,7 @@ private:
     int FirstShownRow() const;
     int CurrentItem() const;
     LRESULT ShowCellText(LVITEMW& item);
+    void NoteCurrentCell();
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw) const;
     void ClickAt(POINT point);
     void MoveColumn(int step);
@@ -64,6 +76,7 @@ private:
     int columnCount_;
     int columnWidth_;
     int column_ = 0;         // the current cell's column
+    std::optional<GridCell> noted_;  // the current cell onCurrentCellChange last ran for
     std::wstring cellText_;  // the text handed to the list view last
 };
 

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <chrono>
+
 #include "win32/application.h"
 #include "win32/dpi.h"
 #include "win32/unique_handles.h"
@@ -21,6 +23,17 @@ bool PumpMessages()
         DispatchMessageW(&message);
     }
     return quit;
+}
+
+bool PumpUntil(const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        PumpMessages();
+        if (!done()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    PumpMessages();
+    return done();
 }
 
 void Click(const win32::Control& button)
@@ -56,10 +69,21 @@ LRESULT CALLBACK NoteKeyRelease(HWND window, UINT message, WPARAM wParam, LPARAM
 
 void PressKey(HWND target, UINT key, std::initializer_list<UINT> held)
 {
+    // How long the system may take on a busy machine.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     // Input goes to the focus of the foreground window, which the X server
-    // may have moved since the window was shown.
-    SetForegroundWindow(GetAncestor(target, GA_ROOT));
-    SetFocus(target);
+    // may have moved since the window was shown, and may move again while
+    // it catches up: the key is sent once the window holds the focus.
+    const HWND root = GetAncestor(target, GA_ROOT);
+    for (;;) {
+        SetForegroundWindow(root);
+        SetFocus(target);
+        PumpMessages();
+        if ((GetForegroundWindow() == root && GetFocus() == target) || std::chrono::steady_clock::now() > deadline)
+            break;
+        Sleep(10);
+    }
+    EXPECT_EQ(GetFocus(), target) << "the window never took the focus for key " << key;
     std::vector<INPUT> inputs;
     for (const UINT modifier : held) inputs.push_back(KeyInput(modifier, 0));
     inputs.push_back(KeyInput(key, 0));
@@ -70,9 +94,10 @@ void PressKey(HWND target, UINT key, std::initializer_list<UINT> held)
     SetWindowSubclass(target, NoteKeyRelease, kWatchId, reinterpret_cast<DWORD_PTR>(&watch));
     EXPECT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
     // The input reaches this thread's queue through the system, not at once.
-    for (int waited = 0; !watch.released && waited < 5000; waited += 10) {
+    for (;;) {
         PumpMessages();
-        if (!watch.released) Sleep(10);
+        if (watch.released || std::chrono::steady_clock::now() > deadline) break;
+        Sleep(10);
     }
     PumpMessages();  // what the modifiers' release brought
     RemoveWindowSubclass(target, NoteKeyRelease, kWatchId);

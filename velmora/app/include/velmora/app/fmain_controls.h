@@ -13,5 +13,6 @@ extern const win32::ControlRef<win32::Button> btread;
 extern const win32::ControlRef<win32::Edit> skript;
 extern const win32::ControlRef<win32::Button> btvb;
 extern const win32::ControlRef<win32::StringGrid> grid;
+extern const win32::ControlRef<win32::StatusBar> StatusBar1;
 
 }  // namespace velmora::fmain

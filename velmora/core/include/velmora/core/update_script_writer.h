@@ -55,10 +55,21 @@ struct ScriptSummary {
     std::vector<int> linesWithoutName;         // written lines with an empty surname, which the directory refuses
     std::vector<ValueTooLong> valuesTooLong;   // in the written lines, in list order
     std::vector<RepeatedUser> repeatedUsers;   // in list order
+
+    // The lines whose user the directory will refuse (no distinguished
+    // name, an empty surname or a value too long), each once, in list order.
+    std::vector<int> RefusedLines() const;
+    // Every line of each user the list names on several lines, in list
+    // order, the users by their first lines.
+    std::vector<std::vector<int>> SameUserLines() const;
 };
 
 // True when the script of `style` for `table` holds at least one user block.
 bool HasUsers(const UserTable& table, ScriptStyle style);
+
+// What WriteUpdateScript would report of `table` in `style`, by the same
+// rules, without writing anything.
+ScriptSummary CheckUsers(const UserTable& table, ScriptStyle style);
 
 // Writes the script (the VBScript, or kPowerShell's PowerShell) that updates every user of `table` (rows 1 to the
 // last; row 0 is the header) in Active Directory: it binds the user object by

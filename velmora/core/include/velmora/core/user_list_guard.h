@@ -19,5 +19,11 @@ std::optional<rtl::Error> ScriptOverUserList(const std::string& scriptPath,
 // The refusal to write a script without a user in it, which would replace a
 // good script with nothing: "Die Benutzerliste enthält keine Benutzer".
 rtl::Error ListWithoutUsers();
+// The same of the list at `path`, which gave no user row:
+// "Die Benutzerliste enthält keine Benutzer: <path>".
+rtl::Error ListWithoutUsers(const std::string& path);
+
+// No file to read as the user list: "Benutzerliste nicht gefunden: <path>".
+rtl::Error UserListNotFound(const std::string& path);
 
 }  // namespace velmora

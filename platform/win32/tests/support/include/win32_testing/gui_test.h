@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <iosfwd>
 #include <optional>
@@ -35,6 +36,10 @@ public:
 // Handles every message waiting in this thread's queue. True when WM_QUIT
 // was among them (the application asked to end).
 bool PumpMessages();
+
+// Handles this thread's messages until `done` holds, as long as it takes
+// a busy machine, within two minutes. Gives `done` at the end.
+bool PumpUntil(const std::function<bool()>& done);
 
 // Presses a button the way the user does, through BM_CLICK.
 void Click(const win32::Control& button);
