@@ -16,17 +16,48 @@ namespace {
 // The most digits a list line has.
 constexpr std::size_t kListLineDigits = 10;
 
+// Copies `bytes` to `out` and gives the end. Most pieces of a user's lines
+// are short: those are copied in two fixed moves, which overlap, instead of
+// a call.
+inline char* Copy(char* out, std::string_view bytes)
+{
+    const char* const from = bytes.data();
+    const std::size_t size = bytes.size();
+    if (size >= 8 && size <= 16) {
+        std::memcpy(out, from, 8);
+        std::memcpy(out + size - 8, from + size - 8, 8);
+    } else if (size >= 4 && size < 8) {
+        std::memcpy(out, from, 4);
+        std::memcpy(out + size - 4, from + size - 4, 4);
+    } else if (size != 0) {
+        std::memcpy(out, from, size);
+    }
+    return out + size;
+}
+
 // Writes a list line as the script holds it, its number in decimal, at
-// `out` (room for kListLineDigits); gives the end. Plainer than
-// std::to_chars, and cheaper for the numbers of a list's lines.
+// `out` (room for kListLineDigits); gives the end. Two digits at a time:
+// every user of an unattended script has its list line.
 char* WriteListLine(char* out, int line)
 {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     char digits[kListLineDigits];
-    std::size_t count = 0;
-    for (auto value = static_cast<unsigned>(line); count == 0 || value != 0; value /= 10)
-        digits[count++] = static_cast<char>('0' + value % 10);
-    while (count > 0) *out++ = digits[--count];
-    return out;
+    char* first = digits + kListLineDigits;
+    auto value = static_cast<unsigned>(line);
+    for (; value >= 100; value /= 100) {
+        first -= 2;
+        std::memcpy(first, kPairs + 2 * (value % 100), 2);
+    }
+    if (value >= 10) {
+        first -= 2;
+        std::memcpy(first, kPairs + 2 * value, 2);
+    } else {
+        *--first = static_cast<char>('0' + value);
+    }
+    return Copy(out, {first, static_cast<std::size_t>(digits + kListLineDigits - first)});
 }
 
 // A list line as the script holds it, for writing piece by piece.
@@ -54,12 +85,6 @@ int ColumnNamed(std::string_view name)
 constexpr std::string_view kAdsPathName = "DN im ADsPath";
 constexpr std::string_view kListLine = "Zeile";
 constexpr std::string_view kCondition = "' @@NUR WENN {";
-
-char* Copy(char* out, std::string_view bytes)
-{
-    if (!bytes.empty()) std::memcpy(out, bytes.data(), bytes.size());
-    return out + bytes.size();
-}
 
 }  // namespace
 
@@ -215,6 +240,7 @@ UserLines::Compiled UserLines::CompileFor(EmptyCells empty)
         runs_ += rtl::TextWriter::kLineEnd;
     }
     endRun(Kind::kText, 0);
+    for (const std::uint8_t times : compiled.cellTimes) compiled.mostCellTimes = std::max<std::size_t>(compiled.mostCellTimes, times);
     return compiled;
 }
 
@@ -229,13 +255,15 @@ void UserLines::Write(ScriptBuilder& script, const RowCells& cells, std::string_
 void UserLines::WriteCompiled(ScriptBuilder& script, const RowCells& cells, int listLine) const
 {
     EmptyCells empty = 0;
-    for (std::size_t column = 0; column < cells.size(); ++column)
+    std::size_t cellBytes = 0;
+    for (std::size_t column = 0; column < cells.size(); ++column) {
         empty = static_cast<EmptyCells>(empty | (cells[column].empty() ? 1U << column : 0U));
+        cellBytes += cells[column].size();
+    }
     const Compiled& compiled = compiled_[compiledFor_[empty]];
     // All of the user's lines go into the writer's buffer at once, without a
     // check for each piece; a user too large for it into a string first.
-    std::size_t most = compiled.runBytes + compiled.listLines * kListLineDigits;
-    for (std::size_t column = 0; column < cells.size(); ++column) most += compiled.cellTimes[column] * cells[column].size();
+    const std::size_t most = compiled.runBytes + compiled.mostCellTimes * cellBytes + compiled.listLines * kListLineDigits;
     std::string large;
     char* start = script.Room(most);
     if (!start) {

@@ -65,13 +65,14 @@ private:
         Kind fill;
         int column;
     };
-    // The steps for rows of one set of empty cells, and the most bytes they
-    // write: their runs, each cell as often as it is put in (a name in a
+    // The steps for rows of one set of empty cells, and what bounds the bytes
+    // they write: their runs, each cell as often as it is put in (a name in a
     // bind path twice, for the backslashes it may gain), and the list lines.
     struct Compiled {
         std::vector<Step> steps;
         std::size_t runBytes = 0;
         std::array<std::uint8_t, kUserTableColumns> cellTimes{};
+        std::size_t mostCellTimes = 0;  // of any cell
         std::size_t listLines = 0;
     };
 
