@@ -18,6 +18,8 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     void Write(const char* data, std::size_t size) { file_.Write(data, size); }
+    // Whether the text goes to a new file that Commit() puts in the target's place.
+    bool Replaces() const { return target_.kind != ReplacementTarget::Kind::kInPlace; }
     void Commit();
 
 private:

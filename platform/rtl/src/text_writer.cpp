@@ -61,6 +61,11 @@ void TextWriter::Output(std::string_view bytes)
         file_->Write(bytes.data(), bytes.size());
 }
 
+bool TextWriter::Replaces() const
+{
+    return file_ && file_->Replaces();
+}
+
 void TextWriter::Close()
 {
     Flush();

@@ -61,7 +61,7 @@ ScriptSummary WritePowerShellScript(const UserTable& table, rtl::TextWriter& wri
         return recoded;
     };
     // The script finds a user named on several lines itself.
-    ScriptSummary summary = WriteUsers(table, ScriptStyle::kPowerShell, [&](const RowCells& cells, int listLine,
+    ScriptSummary summary = *WriteUsers(table, ScriptStyle::kPowerShell, Repeats::kFoundFirst, [&](const RowCells& cells, int listLine,
                                                                              auto /*source*/, auto /*sameUser*/,
                                                                              auto /*tooLong*/) {
         line = ",(" + std::to_string(listLine);

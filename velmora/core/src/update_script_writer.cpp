@@ -84,6 +84,29 @@ void WriteRefusal(ScriptBuilder& script, const RowCells& cells, int line, std::s
     script.BeginString().Message(reason).EndString().EndLine();
 }
 
+// The script of `style` into `writer`; nothing when `repeats` assumed that
+// the list names no user twice and it does (see WriteUsers), what was
+// written then to be dropped.
+std::optional<ScriptSummary> WriteScript(const UserTable& table, rtl::TextWriter& writer, ScriptStyle style,
+                                         Repeats repeats)
+{
+    if (style == ScriptStyle::kPowerShell) return WritePowerShellScript(table, writer);
+    const VbScript& vbScript = VbScriptOf(style);
+    ScriptBuilder script(writer, table.Encoding());
+    script.Text(vbScript.head);
+    std::optional<ScriptSummary> summary = WriteUsers(
+        table, style, repeats,
+        [&](const RowCells& cells, int line, std::string_view source, const std::vector<int>* sameUser,
+            std::span<const ValueTooLong> tooLong) {
+            if (const std::optional<std::string> reason = RefusalOf(style, line, sameUser, tooLong))
+                WriteRefusal(script, cells, line, *reason, !sameUser || sameUser->front() == line);
+            else
+                vbScript.user.Write(script, cells, source, line);
+        });
+    if (summary) script.Text(vbScript.tail);
+    return summary;
+}
+
 }  // namespace
 
 std::vector<int> ScriptSummary::RefusedLines() const
@@ -120,19 +143,27 @@ bool HasUsers(const UserTable& table, ScriptStyle style)
 
 ScriptSummary CheckUsers(const UserTable& table, ScriptStyle style)
 {
-    return WriteUsers(table, style,
-                      [](const RowCells&, int, std::string_view, const std::vector<int>*, std::span<const ValueTooLong>) {});
+    return *WriteUsers(table, style, Repeats::kFoundFirst,
+                       [](const RowCells&, int, std::string_view, const std::vector<int>*, std::span<const ValueTooLong>) {});
 }
 
 ScriptSummary WriteUpdateScript(const UserTable& table, const std::string& scriptPath, ScriptStyle style)
 {
     // An administrator may run the script at any time: it is there whole or
-    // the earlier one stays, never a part of it.
+    // the earlier one stays, never a part of it. So a writer dropped before it
+    // is closed leaves no trace, and a style that refuses a user named on
+    // several lines can assume that a list names none, as most do, and write
+    // as it reads: only when one does is its script written again.
     try {
-        rtl::TextWriter writer(scriptPath, rtl::ReplaceMode::kAllOrNothing);
-        ScriptSummary summary = WriteUpdateScript(table, writer, style);
-        writer.Close();
-        return summary;
+        std::optional<ScriptSummary> summary;
+        for (const Repeats repeats : {Repeats::kAssumedNone, Repeats::kFoundFirst}) {
+            rtl::TextWriter writer(scriptPath, rtl::ReplaceMode::kAllOrNothing);
+            summary = WriteScript(table, writer, style, writer.Replaces() ? repeats : Repeats::kFoundFirst);
+            if (!summary) continue;
+            writer.Close();
+            break;
+        }
+        return *summary;
     } catch (const rtl::IoError& error) {
         throw error.OfFile(scriptPath);
     }
@@ -140,21 +171,7 @@ ScriptSummary WriteUpdateScript(const UserTable& table, const std::string& scrip
 
 ScriptSummary WriteUpdateScript(const UserTable& table, rtl::TextWriter& writer, ScriptStyle style)
 {
-    if (style == ScriptStyle::kPowerShell) return WritePowerShellScript(table, writer);
-    const VbScript& vbScript = VbScriptOf(style);
-    ScriptBuilder script(writer, table.Encoding());
-    script.Text(vbScript.head);
-    ScriptSummary summary = WriteUsers(
-        table, style,
-        [&](const RowCells& cells, int line, std::string_view source, const std::vector<int>* sameUser,
-            std::span<const ValueTooLong> tooLong) {
-            if (const std::optional<std::string> reason = RefusalOf(style, line, sameUser, tooLong))
-                WriteRefusal(script, cells, line, *reason, !sameUser || sameUser->front() == line);
-            else
-                vbScript.user.Write(script, cells, source, line);
-        });
-    script.Text(vbScript.tail);
-    return summary;
+    return *WriteScript(table, writer, style, Repeats::kFoundFirst);
 }
 
 }  // namespace velmora

@@ -257,7 +257,7 @@ void UserLines::WriteCompiled(ScriptBuilder& script, const RowCells& cells, int 
     EmptyCells empty = 0;
     std::size_t cellBytes = 0;
     for (std::size_t column = 0; column < cells.size(); ++column) {
-        empty = static_cast<EmptyCells>(empty | (cells[column].empty() ? 1U << column : 0U));
+        empty = static_cast<EmptyCells>(empty | static_cast<unsigned>(cells[column].empty()) << column);
         cellBytes += cells[column].size();
     }
     const Compiled& compiled = compiled_[compiledFor_[empty]];
@@ -273,20 +273,15 @@ void UserLines::WriteCompiled(ScriptBuilder& script, const RowCells& cells, int 
     char* out = start;
     for (const Step& step : compiled.steps) {
         out = Copy(out, {runs_.data() + step.runStart, step.runSize});
+        // Most steps put in a cell.
         const std::string_view cell = cells[static_cast<std::size_t>(step.column)];
-        switch (step.fill) {
-        case Kind::kCell:
+        if (step.fill == Kind::kCell)
             out = Copy(out, cell);
-            break;
-        case Kind::kAdsPathName:
+        else if (step.fill == Kind::kAdsPathName)
             CutForAdsPath(cell, [&](std::string_view part) { out = Copy(out, part); }, [&] { *out++ = '\\'; });
-            break;
-        case Kind::kListLine:
+        else if (step.fill == Kind::kListLine)
             out = WriteListLine(out, listLine);
-            break;
-        default:
-            break;  // the last run, nothing after it
-        }
+        // else the last run, nothing after it
     }
     const auto written = static_cast<std::size_t>(out - start);
     if (large.empty())

@@ -78,11 +78,14 @@ void UserTable::TakeLines(rtl::Text text)
     CompactIfWasteful();
     lines_ = std::move(text.bytes);
     encoding_ = text.encoding;
-    // The row index of a large list is megabytes: made once, at its size.
-    rows_.reserve(rtl::LineCutter::CountLines(lines_));
-    rtl::PreferLargePages(rows_.data(), rows_.capacity() * sizeof(Entry));
+    // The text is cut in one pass; the row index of a large list is
+    // megabytes, so it is made once, at its size, from the lines noted.
+    std::vector<std::string_view> lines;
     rtl::LineCutter cutter({lines_.data(), lines_.size()});
-    for (std::string_view line; cutter.Next(line);) rows_.push_back({line, nullptr});
+    for (std::string_view line; cutter.Next(line);) lines.push_back(line);
+    rows_.reserve(lines.size());
+    rtl::PreferLargePages(rows_.data(), rows_.capacity() * sizeof(Entry));
+    for (const std::string_view line : lines) rows_.push_back({line, nullptr});
     fixedRows_ = 0;
 }
 

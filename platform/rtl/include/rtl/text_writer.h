@@ -64,6 +64,10 @@ public:
         return buffer_.get() + used_;
     }
     void Wrote(std::size_t size) { used_ += size; }
+    // Whether the text goes to a new file that Close() puts in the file's
+    // place (kAllOrNothing, a regular file): a writer dropped before Close()
+    // then leaves the earlier file as it was and no other.
+    bool Replaces() const;
     void Close();
 
 private:
