@@ -1,14 +1,13 @@
 #include "repeated_users.h"
 
-#include <bit>
-
 #include "script_columns.h"
 #include "velmora/core/user_identity.h"
 
 namespace velmora {
 
 RepeatedUsers::RepeatedUsers(const UserTable& table)
-    : table_(table), slots_(std::bit_ceil(2 * static_cast<std::size_t>(table.RowCount())))
+    // Two thirds full at most: short runs of taken slots, little memory.
+    : table_(table), slots_(static_cast<std::size_t>(table.RowCount()) * 3 / 2 + 1)
 {
 }
 
@@ -16,8 +15,7 @@ int RepeatedUsers::Add(int row, std::string_view dn)
 {
     const std::size_t hash = UserIdentityHash(dn, table_.Encoding());
     const auto tag = static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = hash % slots_.size();; at = at + 1 == slots_.size() ? 0 : at + 1) {
         Slot& slot = slots_[at];
         if (slot.row == 0) {
             slot = {static_cast<std::uint32_t>(row), tag};

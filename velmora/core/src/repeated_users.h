@@ -45,7 +45,7 @@ private:
     bool SameUser(int firstRow, std::string_view dn) const;
 
     const UserTable& table_;
-    // Open addressing by UserIdentityHash, at most half full.
+    // Open addressing by UserIdentityHash.
     std::vector<Slot> slots_;
     std::vector<std::vector<int>> groups_;
     std::unordered_map<int, std::size_t> groupOf_;  // row, its group
