@@ -7,7 +7,8 @@
 # --keep-corpus, for long runs, goes on from what earlier runs added instead.
 # The converter fuzzer works on files, in /dev/shm where there is one. Any
 # crash or violated property ends the run with a non-zero exit code; the
-# input that caused it is kept in build/fuzz/fuzz/artifacts/.
+# input that caused it is kept in build/fuzz/fuzz/artifacts/. Then each
+# fuzzer's rate is measured alone, in inputs per CPU second (see rate).
 set -euo pipefail
 
 seconds=${1:-30}
@@ -41,6 +42,21 @@ run() {
 }
 memory=$([ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")
 
+# Each fuzzer's rate in inputs per CPU second, which the machine's load
+# changes less than the wall clock: alone, the seed corpus and what 20000
+# inputs add to it, the seed fixed.
+rate() {
+    local fuzzer=$1 corpus=$work/rate-corpus-$1
+    rm -rf "$corpus"
+    mkdir -p "$corpus"
+    cp fuzz/corpus/* "$corpus/"
+    local TIMEFORMAT='%U %S'
+    { time "$work/$fuzzer" -runs=20000 -seed=1 -artifact_prefix="$work/artifacts/" "$corpus" \
+        > "$work/$fuzzer.rate.log" 2>&1; } 2> "$work/$fuzzer.cpu" || return 1
+    awk -v fuzzer="$fuzzer" '{ cpu = $1 + $2; printf "%s: 20000 inputs in %.2f CPU seconds, %.0f inputs per CPU second\n", fuzzer, cpu, 20000 / cpu }' \
+        "$work/$fuzzer.cpu"
+}
+
 status=0
 run import_write_fuzzer & first=$!
 TMPDIR=$memory run converter_fuzzer & second=$!
@@ -50,5 +66,10 @@ for fuzzer in import_write_fuzzer converter_fuzzer; do
     echo "== $fuzzer"
     grep -E '^(stat::|==[0-9]+==|SUMMARY|property violated|Done )' "$work/$fuzzer.log" || true
 done
+if [ $status -eq 0 ]; then
+    echo "== rates"
+    rate import_write_fuzzer || status=1
+    TMPDIR=$memory rate converter_fuzzer || status=1
+fi
 [ $status -eq 0 ] || tail -n 40 "$work"/*.log
 exit $status

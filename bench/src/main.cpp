@@ -11,7 +11,11 @@
 // (valgrind's callgrind, one run each), which do not vary with the machine's
 // load. Prints the figures and whether the converter meets its goals.
 //
-// velmora_bench --baseline LIST OUTPUT BYTES is the floor's child.
+// Then the instructions of reading the list as the window does
+// (ImportedUserList::Import), and of the marks the window sets after it.
+//
+// velmora_bench --baseline LIST OUTPUT BYTES is the floor's child;
+// velmora_bench --import LIST [--marks] the reading's.
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -22,6 +26,7 @@
 #include <vector>
 
 #include "baseline_copy.h"
+#include "velmora/core/imported_user_list.h"
 #include "child_process.h"
 #include "test_support/files.h"
 #include "user_list_generator.h"
@@ -34,6 +39,10 @@ constexpr double kCarryOnStyleGoal = 1.7;    // --weiter-bei-fehlern, against it
 constexpr double kUtf8Goal = 1.3;            // a UTF-8 list against the same list in ANSI
 constexpr double kOnlyChangesGoal = 1.3;     // --nur-aenderungen against --weiter-bei-fehlern
 constexpr double kMemoryGoal = 1.5;          // peak memory against the list's size
+// In million instructions, which the machine's load does not change.
+constexpr double kExactStyleInstructionGoal = 500;    // the window's script
+constexpr double kCarryOnStyleInstructionGoal = 560;  // --weiter-bei-fehlern
+constexpr double kImportInstructionGoal = 80;         // reading the list for the window
 
 struct Figures {
     double seconds = 0;     // median wall time
@@ -85,6 +94,15 @@ public:
 
     // Converts `list` with the switches `options`, alternating with the floor
     // for the script it writes.
+    // The instructions of the window's reading of `list`, and with `marks`
+    // of that and the marks it sets after it.
+    std::optional<std::uint64_t> ImportInstructions(const std::string& list, bool marks) const
+    {
+        std::vector<std::string> import = {self_, "--import", list};
+        if (marks) import.push_back("--marks");
+        return bench::CountInstructions(import, callgrindReport_);
+    }
+
     Conversion Measure(const std::vector<std::string>& options, const std::string& list) const
     {
         // The PowerShell script's name must end in .ps1.
@@ -164,6 +182,17 @@ void PrintGoal(const char* what, double ratio, double goal)
     std::printf("  %-52s %.2f (goal <= %.1f): %s\n", what, ratio, goal, Verdict(ratio, goal));
 }
 
+void PrintInstructionGoal(const char* what, const std::optional<std::uint64_t>& count, double goalMillions)
+{
+    if (!count) {
+        std::printf("  %-52s (no valgrind)\n", what);
+        return;
+    }
+    const double millions = static_cast<double>(*count) / 1e6;
+    std::printf("  %-52s %.0f million instructions (goal <= %.0f million): %s\n", what, millions, goalMillions,
+                Verdict(millions, goalMillions));
+}
+
 int Benchmark(const std::string& converter, int users)
 {
     const test_support::TempDir folder;
@@ -201,6 +230,14 @@ int Benchmark(const std::string& converter, int users)
                 InstructionRatio(powerShell.converter.instructions, carriesOn.converter.instructions).c_str());
     const double memoryRatio = static_cast<double>(exact.converter.maxRssKiB) * 1024.0 / static_cast<double>(listBytes);
     PrintGoal("peak memory against the list's size", memoryRatio, kMemoryGoal);
+    PrintInstructionGoal("the window's script, the converter", exact.converter.instructions, kExactStyleInstructionGoal);
+    PrintInstructionGoal("--weiter-bei-fehlern, the converter", carriesOn.converter.instructions,
+                         kCarryOnStyleInstructionGoal);
+    const std::optional<std::uint64_t> import = bench.ImportInstructions(list, false);
+    PrintInstructionGoal("reading the ANSI list for the window", import, kImportInstructionGoal);
+    if (const std::optional<std::uint64_t> marked = bench.ImportInstructions(list, true); marked && import)
+        std::printf("  %-52s %.0f million instructions more (no goal)\n", "the window's marks after reading it",
+                    static_cast<double>(*marked - *import) / 1e6);
     return 0;
 }
 
@@ -211,6 +248,12 @@ int main(int argc, char** argv)
     try {
         if (argc == 5 && std::string_view(argv[1]) == "--baseline") {
             bench::BaselineCopy(argv[2], argv[3], std::stoull(argv[4]));
+            return 0;
+        }
+        if ((argc == 3 || argc == 4) && std::string_view(argv[1]) == "--import") {
+            velmora::ImportedUserList imported;
+            if (const std::optional<rtl::Error> refusal = imported.Import(argv[2])) throw *refusal;
+            if (argc == 4 && std::string_view(argv[3]) == "--marks") (void)imported.Marks();
             return 0;
         }
         if (argc == 2 || argc == 3)

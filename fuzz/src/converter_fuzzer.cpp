@@ -47,7 +47,7 @@ bool Imports(std::string_view list, velmora::UserTable& table)
 {
     table.SetRowCount(1);
     try {
-        return !velmora::ImportUserText(rtl::DecodeText(std::string(list), "benutzer.csv"), table);
+        return !velmora::ImportUserText(rtl::DecodeText(list, "benutzer.csv"), table);
     } catch (const rtl::Error&) {
         return false;
     }

@@ -25,12 +25,13 @@ void CheckImportThenWrite(std::string_view list)
     velmora::UserTable table;
     try {
         // A one-line list whose header cannot be fixed is no list of users.
-        if (velmora::ImportUserText(rtl::DecodeText(std::string(list), "benutzer.csv"), table)) return;
+        if (velmora::ImportUserText(rtl::DecodeText(list, "benutzer.csv"), table)) return;
     } catch (const rtl::IoError&) {
         fuzz::Require(false, "a list in memory imports without an I/O error");
     } catch (const rtl::Error&) {
         return;  // no text, or a broken encoding
     }
+    fuzz::ScriptOracle oracle(table);
     for (const velmora::ScriptStyle style :
          {velmora::ScriptStyle::kStopAtFirstError, velmora::ScriptStyle::kContinueOnError,
           velmora::ScriptStyle::kOnlyChanges}) {
@@ -38,7 +39,7 @@ void CheckImportThenWrite(std::string_view list)
         rtl::TextWriter writer(script);
         velmora::WriteUpdateScript(table, writer, style);
         writer.Close();
-        fuzz::CheckUpdateScript(script, table, style);
+        oracle.Check(script, style);
     }
 }
 

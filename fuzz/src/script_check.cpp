@@ -248,24 +248,29 @@ void CheckChangesUser(ScriptLines& lines, const velmora::UserTable::RowCells& ce
 
 
 // The list lines of each user an unattended script holds, by the user's
-// identity (the directory's comparison of names is the core's).
-std::map<std::string, std::vector<int>> LinesOfUsers(const velmora::UserTable& table)
-{
-    std::map<std::string, std::vector<int>> users;
-    for (int row = 1; row < table.RowCount(); ++row) {
-        const velmora::UserTable::RowCells cells = table.Row(row);
-        if (IsBlank(cells) || cells[8].empty()) continue;
-        users[velmora::UserIdentity(cells[8], table.Encoding())].push_back(row + 1);
+// identity (the directory's comparison of names is the core's), and each
+// row's user among them (null for a row without one).
+struct LinesOfUsers {
+    explicit LinesOfUsers(const velmora::UserTable& table) : ofRow(static_cast<std::size_t>(table.RowCount()))
+    {
+        for (int row = 1; row < table.RowCount(); ++row) {
+            const velmora::UserTable::RowCells cells = table.Row(row);
+            if (IsBlank(cells) || cells[8].empty()) continue;
+            std::vector<int>& lines = users[velmora::UserIdentity(cells[8], table.Encoding())];
+            lines.push_back(row + 1);
+            ofRow[static_cast<std::size_t>(row)] = &lines;
+        }
     }
-    return users;
-}
+    std::map<std::string, std::vector<int>> users;
+    std::vector<const std::vector<int>*> ofRow;
+};
 
 // A text of the converter's own (UTF-8) as a string of the script decodes
 // for the table's cells: UTF-8, or the code page's bytes for ANSI cells.
 std::string InCellEncoding(std::string_view text, rtl::TextEncoding encoding)
 {
     if (encoding == rtl::TextEncoding::kUtf8) return std::string(text);
-    rtl::AnsiEncoder encoder;
+    static rtl::AnsiEncoder encoder;  // its tables are large: made once
     std::string bytes;
     while (!text.empty()) {
         const rtl::unicode::Utf8Char character = rtl::unicode::DecodeUtf8(text);
@@ -279,14 +284,14 @@ std::string InCellEncoding(std::string_view text, rtl::TextEncoding encoding)
 // script of `style` writes one: a user on several lines, counted at its
 // first, and for the only-changes script a value too long.
 bool CheckRefusal(ScriptLines& lines, const velmora::UserTable& table, int row, velmora::ScriptStyle style,
-                  const std::map<std::string, std::vector<int>>& users)
+                  const LinesOfUsers& users)
 {
     const velmora::UserTable::RowCells cells = table.Row(row);
     const int listLine = row + 1;
     std::string reason;
     bool counts = true;
     if (!cells[8].empty()) {
-        const std::vector<int>& sameUser = users.at(velmora::UserIdentity(cells[8], table.Encoding()));
+        const std::vector<int>& sameUser = *users.ofRow[static_cast<std::size_t>(row)];
         if (sameUser.size() > 1) {
             std::vector<int> others;
             for (const int line : sameUser)
@@ -320,16 +325,29 @@ void RequireUnchanging(std::optional<std::string>& part, std::string_view text, 
 
 }  // namespace
 
-void CheckUpdateScript(std::string_view script, const velmora::UserTable& table, velmora::ScriptStyle style)
+struct ScriptOracle::Checks {
+    explicit Checks(const velmora::UserTable& checked) : table(checked), users(checked) {}
+    const velmora::UserTable& table;
+    const LinesOfUsers users;
+    AnsiPieces ansi;
+    Utf8Pieces utf8;
+};
+
+ScriptOracle::ScriptOracle(const velmora::UserTable& table) : checks_(std::make_unique<Checks>(table)) {}
+
+ScriptOracle::~ScriptOracle() = default;
+
+void ScriptOracle::Check(std::string_view script, velmora::ScriptStyle style)
 {
+    const velmora::UserTable& table = checks_->table;
+    const LinesOfUsers& users = checks_->users;
     static std::optional<std::string> carryOnHead;
     static std::optional<std::string> carryOnTail;
     static std::optional<std::string> changesHead;
     static std::optional<std::string> changesTail;
     const bool carriesOn = style == velmora::ScriptStyle::kContinueOnError;
-    AnsiPieces ansi;
-    Utf8Pieces utf8;
-    StringPieces& pieces = table.Encoding() == rtl::TextEncoding::kUtf8 ? static_cast<StringPieces&>(utf8) : ansi;
+    StringPieces& pieces = table.Encoding() == rtl::TextEncoding::kUtf8 ? static_cast<StringPieces&>(checks_->utf8)
+                                                                         : checks_->ansi;
     ScriptLines lines(script, pieces);
     ExpectedLine(lines.Expected()).Text("Const ADS_PROPERTY_CLEAR = 1");
     lines.Check();
@@ -339,7 +357,6 @@ void CheckUpdateScript(std::string_view script, const velmora::UserTable& table,
                           lines.TakeThrough("Hex(Err.Number), 8) & \")\"\r\nEnd Function\r\n\r\n",
                                             "the only-changes script's head ends with ErrorText"),
                           "the only-changes script's head is the same for every table");
-        const auto users = LinesOfUsers(table);
         for (int row = 1; row < table.RowCount(); ++row)
             if (!IsBlank(table.Row(row)) && !CheckRefusal(lines, table, row, style, users))
                 CheckChangesUser(lines, table.Row(row), row + 1);
@@ -353,7 +370,6 @@ void CheckUpdateScript(std::string_view script, const velmora::UserTable& table,
                           "the carry-on script's head is the same for every table");
     // The header is line 1 of the list, row r is line r + 1. The script that
     // carries on leaves out rows whose nine cells are all empty.
-    const auto users = LinesOfUsers(table);
     for (int row = 1; row < table.RowCount(); ++row) {
         const velmora::UserTable::RowCells cells = table.Row(row);
         if (carriesOn && (IsBlank(cells) || CheckRefusal(lines, table, row, style, users))) continue;
