@@ -326,6 +326,37 @@ TEST_F(UpdateScriptWriter, TheUnattendedScriptsReportARepeatedUserOnEachOfItsLin
     EXPECT_EQ(summary.repeatedUsers.size(), 2u);
 }
 
+// An unattended script to a file is written as if no user were named twice;
+// meeting a repeat, the writer drops what it wrote and writes the script
+// again from its start. The file then holds what a writer that looked for
+// the repeats first writes, and nothing else is left beside it.
+TEST_F(UpdateScriptWriter, AScriptWrittenAgainForARepeatedUserIsTheWholeScript)
+{
+    table_.SetRowCount(5);
+    SetRow(0, {"Name", "Vorname", "Titel", "Abteilung", "Telefon", "Mobil", "Fax", "Bemerkung", "DN"});
+    SetRow(1, {"Erst", "Eva", "", "", "", "", "", "", "CN=Eva Erst,OU=B"});
+    SetRow(2, {"Var", "Vera", "", "", "", "", "", "", "CN=Vera Var,OU=B"});
+    SetRow(3, {"Otto", "Olaf", "", "", "", "", "", "", "CN=Olaf Otto,OU=B"});
+    SetRow(4, {"Var", "Vera", "", "", "", "", "", "", "cn = VERA VAR , ou = b"});
+    for (const velmora::ScriptStyle style : {velmora::ScriptStyle::kStopAtFirstError,
+                                             velmora::ScriptStyle::kContinueOnError, velmora::ScriptStyle::kOnlyChanges}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        test_support::WriteBytes(path_, "' earlier script\r\n");
+        const velmora::ScriptSummary summary = velmora::WriteUpdateScript(table_, path_, style);
+        std::string memory;
+        rtl::TextWriter writer(memory);
+        velmora::WriteUpdateScript(table_, writer, style);
+        writer.Close();
+        EXPECT_EQ(test_support::ReadBytes(path_), memory);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(test_support::FsPath(dir_.Root())),
+                                std::filesystem::directory_iterator()),
+                  1);
+        ASSERT_EQ(summary.repeatedUsers.size(), 1u);
+        EXPECT_EQ(summary.repeatedUsers.at(0).line, 5);
+        EXPECT_EQ(summary.repeatedUsers.at(0).firstLine, 3);
+    }
+}
+
 TEST_F(UpdateScriptWriter, TellsApartUsersWhoseNamesDifferOnlyBeyondAscii)
 {
     UseUtf8Cells();

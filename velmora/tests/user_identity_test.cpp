@@ -68,7 +68,27 @@ INSTANTIATE_TEST_SUITE_P(
                   kUtf8, false},
         Spellings{"ALongNameInEitherCase", "CN=ABCDEFGHIJKLMNOPQRSTUVWXYZ,OU=Benutzer", kAnsi,
                   "cn=abcdefghijklmnopqrstuvwxyz,ou=benutzer", kAnsi, true},
-        Spellings{"AnotherUnit", "CN=Vera Var,OU=Einkauf", kUtf8, "CN=Vera Var,OU=Verkauf", kUtf8, false}),
+        Spellings{"AnotherUnit", "CN=Vera Var,OU=Einkauf", kUtf8, "CN=Vera Var,OU=Verkauf", kUtf8, false},
+        // The hash takes a name eight bytes at a time: blanks, letters beyond
+        // ASCII and the name's end fall at every place of those eight.
+        Spellings{"ABlankBeforeACommaThatEndsEightBytes", "CN=Vera ,OU=Benutzer", kAnsi, "CN=Vera,OU=Benutzer",
+                  kAnsi, true},
+        Spellings{"ABlankAfterACommaThatEndsEightBytes", "CN=Vera, OU=Benutzer", kAnsi, "CN=Vera,OU=Benutzer", kAnsi,
+                  true},
+        Spellings{"AnUmlautEndingEightBytes", "CN=Ann\xe4,OU=B", kAnsi, "cn=ANN\xc4,ou=b", kAnsi, true},
+        Spellings{"AnUmlautBeginningEightBytes", "CN=Anna\xe4,OU=B", kAnsi, "CN=Anna\\c3\\84,OU=B", kUtf8, true},
+        Spellings{"UmlautsSideBySide", "CN=\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f,OU=B", kUtf8, "cn=\xc4\xd6\xdc\xdf,ou=b",
+                  kAnsi, true},
+        Spellings{"AShortName", "CN=A", kAnsi, "cn=a", kUtf8, true},
+        Spellings{"ANameOfSixteenBytes", "CN=Abc,OU=Defghi", kAnsi, "cn=ABC,ou=DEFGHI", kAnsi, true},
+        Spellings{"ABlankBeforeTheLastComma", "CN=Vera Var,OU=Benutzer,DC=firma,DC=de", kAnsi,
+                  "CN=Vera Var,OU=Benutzer,DC=firma ,DC=de", kAnsi, true},
+        Spellings{"ABlankAtTheEndOfALongName", "CN=Vera Var,OU=Benutzer,DC=firma,DC=de", kUtf8,
+                  "CN=Vera Var,OU=Benutzer,DC=firma,DC=de ", kUtf8, true},
+        Spellings{"ACyrillicCapitalBeyondTheAlphabet", "CN=\xd0\x81\xd0\xbb\xd0\xba\xd0\xb0", kUtf8,
+                  "CN=\xd1\x91\xd0\xbb\xd0\xba\xd0\xb0", kUtf8, true},
+        Spellings{"ALetterOfTheCodePageBeyondLatin1", "CN=\x8aimon", kAnsi, "CN=\x9aimon", kAnsi, true},
+        Spellings{"TwoUmlautsApart", "CN=J\xf6rg M\xfcller", kAnsi, "CN=J\xfcrg M\xf6ller", kAnsi, false}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SameUserText, NamesTheOtherLinesOfTheUser)

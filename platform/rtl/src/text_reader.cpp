@@ -248,14 +248,6 @@ bool LineCutter::Next(std::string_view& line)
     return true;
 }
 
-std::size_t LineCutter::CountLines(std::string_view text)
-{
-    if (text.empty()) return 0;
-    std::size_t lines = text.back() == '\n' ? 0 : 1;  // a last line without a line feed
-    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) ++lines;
-    return lines;
-}
-
 std::vector<std::string> ReadTextLines(const std::string& path)
 {
     TextBytes bytes = std::move(ReadUpToEnd(path, false).bytes);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rtl/error.h"
@@ -200,16 +202,32 @@ TEST(LineCutter, ViewsEachLineInsideTheTextItself)
     }
 }
 
-TEST(LineCutter, CountsTheLinesItGives)
+TEST(LineCutter, GivesALineForEachLineFeedAndOneForTextAfterTheLast)
 {
-    for (const std::string& text : {std::string(), std::string("\n"), std::string("a"), std::string("a\r\n"),
-                                    std::string("a\nb"), std::string("a\r\n\r\nb\r\n"), std::string("\r"),
-                                    std::string("\n\n\nx\r")}) {
+    const std::pair<std::string, std::size_t> cases[] = {
+        {"", 0}, {"\n", 1}, {"a", 1}, {"a\r\n", 1}, {"a\nb", 2}, {"a\r\n\r\nb\r\n", 3}, {"\r", 1}, {"\n\n\nx\r", 4}};
+    for (const auto& [text, expected] : cases) {
         std::string cut = text;
         rtl::LineCutter cutter(cut);
         std::size_t lines = 0;
         for (std::string_view line; cutter.Next(line);) ++lines;
-        EXPECT_EQ(rtl::LineCutter::CountLines(text), lines) << "text of " << text.size() << " bytes";
+        EXPECT_EQ(lines, expected) << "text of " << text.size() << " bytes";
+    }
+}
+
+// A list without a byte-order mark is looked at whole for UTF-8 beyond ASCII,
+// 32 bytes at a time: wherever in an ANSI list a character of UTF-8 stands,
+// it is found, and two bytes beyond ASCII side by side that are no UTF-8
+// leave the list ANSI.
+TEST(DecodeText, FindsUtf8AnywhereInAnAnsiList)
+{
+    std::string ansi;
+    while (ansi.size() < 100) ansi += "Gr\xfc\xdf";  // bytes beyond ASCII, none of them a pair of UTF-8
+    for (std::size_t at = 0; at <= ansi.size(); ++at) {
+        const std::string withUtf8 = ansi.substr(0, at) + "\xc3\xbc" + ansi.substr(at);
+        EXPECT_THROW(rtl::DecodeText(withUtf8, "x"), rtl::Error) << "UTF-8 at " << at;
+        const std::string withPair = ansi.substr(0, at) + "\xe4\xfc" + ansi.substr(at);
+        EXPECT_EQ(rtl::DecodeText(withPair, "x").encoding, rtl::TextEncoding::kAnsi) << "two ANSI bytes at " << at;
     }
 }
 
@@ -279,6 +297,46 @@ TEST(TextWriter, WritesIntoMemoryWhatItWouldWriteToAFile)
     writer.WriteLine(large);
     writer.Close();
     EXPECT_EQ(memory, "before|Gr\xfc\xdf" "e\r\n" + large + "\r\n");
+}
+
+// Text of many pieces goes straight into the writer's buffer; what does not
+// fit it is written as usual.
+TEST(TextWriter, TakesTextWrittenIntoItsRoom)
+{
+    std::string memory;
+    rtl::TextWriter writer(memory);
+    for (int i = 0; i < 2'000; ++i) {
+        char* room = writer.Room(4);
+        ASSERT_NE(room, nullptr);
+        std::memcpy(room, "ab\r\n", 4);
+        writer.Wrote(i % 2 == 0 ? 4 : 2);  // only some of the room taken
+    }
+    EXPECT_EQ(writer.Room(std::size_t{1} << 20), nullptr);
+    writer.Close();
+    std::string expected;
+    for (int i = 0; i < 1'000; ++i) expected += "ab\r\nab";
+    EXPECT_EQ(memory, expected);
+}
+
+// Only a writer that replaces a regular file all or nothing can be dropped
+// without a trace.
+TEST(TextWriter, SaysWhetherItReplacesTheFile)
+{
+    TempDir dir;
+    const std::string path = dir.Path("script.vbs");
+    std::string memory;
+    EXPECT_FALSE(rtl::TextWriter(memory).Replaces());
+    EXPECT_FALSE(rtl::TextWriter(path, rtl::ReplaceMode::kInPlace).Replaces());
+    WriteBytes(path, "earlier");
+    {
+        rtl::TextWriter dropped(path, rtl::ReplaceMode::kAllOrNothing);
+        EXPECT_TRUE(dropped.Replaces());
+        dropped.WriteLine("never seen");
+    }
+    EXPECT_EQ(ReadBytes(path), "earlier");
+#ifndef _WIN32
+    EXPECT_FALSE(rtl::TextWriter("/dev/null", rtl::ReplaceMode::kAllOrNothing).Replaces());
+#endif
 }
 
 TEST(TextWriter, WritesLargeOutputAndLinesLargerThanItsBuffer)

@@ -47,8 +47,6 @@ Text DecodeText(std::string_view bytes, const std::string& name);
 class LineCutter {
 public:
     explicit LineCutter(std::span<char> text) : text_(text) {}
-    // How many lines Next() gives for `text`, found without cutting it.
-    static std::size_t CountLines(std::string_view text);
     // False at the end of the text.
     bool Next(std::string_view& line);
 
