@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "velmora/app/fmain.h"
 #include "velmora/app/fmain_controls.h"
@@ -76,6 +77,12 @@ WindowRun RunWindow(const std::string& list)
     run.marks = SecondsSince(start);
     if (!messages.text.empty()) throw std::runtime_error("the window reported: " + messages.text);
 
+    // The grid's paint alone: once the marks are in, nothing else runs.
+    InvalidateRect(grid, nullptr, TRUE);
+    start = Clock::now();
+    PaintNow(grid);
+    run.gridPaint = SecondsSince(start);
+
     run.rows = ListView_GetItemCount(grid);
     start = Clock::now();
     ListView_EnsureVisible(grid, run.rows - 1, FALSE);
@@ -84,12 +91,17 @@ WindowRun RunWindow(const std::string& list)
     return run;
 }
 
-double RunHeadless(const std::string& list)
+HeadlessRun RunHeadless(const std::string& list)
 {
     velmora::UserTable table;
-    const Clock::time_point start = Clock::now();
-    if (const std::optional<rtl::Error> refusal = velmora::ImportUserList(list, table)) throw *refusal;
-    return SecondsSince(start);
+    HeadlessRun run;
+    Clock::time_point start = Clock::now();
+    rtl::Text text = velmora::ReadUserList(list);
+    run.read = SecondsSince(start);
+    start = Clock::now();
+    if (const std::optional<rtl::Error> refusal = velmora::ImportUserText(std::move(text), table)) throw *refusal;
+    run.table = SecondsSince(start);
+    return run;
 }
 
 }  // namespace bench

@@ -23,8 +23,7 @@ constexpr int kFirstControlId = 100;
 
 Form::Form(const FormDescription& description) : description_(description)
 {
-    // Until the form binds its window, the window's messages get the default handling.
-    const wchar_t* windowClass = RegisterWindowClassOnce(kFormWindowClass, DefWindowProcW);
+    const wchar_t* windowClass = RegisterWindowClassOnce(kFormWindowClass, WindowBinding<Form>::ClassProcedure);
     const HWND window = CreateWindowExW(0, windowClass, rtl::Utf8ToWide(description.caption).c_str(),
                                         WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                         description.bounds.width, description.bounds.height, nullptr, nullptr,

@@ -119,6 +119,7 @@ LRESULT StringGrid::CustomDraw(NMLVCUSTOMDRAW& draw) const
 {
     switch (draw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
+        paintedCurrentItem_ = CurrentItem();
         return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT:
         // The list view would paint the whole focused row as selected.
@@ -126,7 +127,7 @@ LRESULT StringGrid::CustomDraw(NMLVCUSTOMDRAW& draw) const
         return CDRF_NOTIFYSUBITEMDRAW;
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
         const int item = static_cast<int>(draw.nmcd.dwItemSpec);
-        const bool current = draw.iSubItem == column_ && item == CurrentItem();
+        const bool current = draw.iSubItem == column_ && item == paintedCurrentItem_;
         draw.nmcd.uItemState &= ~UINT{CDIS_SELECTED};
         const CellMark mark =
             current || !source_ ? CellMark::kNone : source_->Mark(draw.iSubItem, item + FirstShownRow());

@@ -76,6 +76,7 @@ private:
     int columnCount_;
     int columnWidth_;
     int column_ = 0;         // the current cell's column
+    mutable int paintedCurrentItem_ = -1;  // the current row while the list view paints (CustomDraw)
     std::optional<GridCell> noted_;  // the current cell onCurrentCellChange last ran for
     std::wstring cellText_;  // the text handed to the list view last
 };
