@@ -523,7 +523,8 @@ std::string TimeStamp(int seconds)
 }
 
 // Another run in the same second took the name already (here: every name of
-// the next two minutes): the run keeps its previous values under the next
+// five minutes either side of now, beyond the run's own bound and any step
+// of the machine's clock): the run keeps its previous values under the next
 // free name and leaves the other file as it is. A user the list names twice
 // is not changed, so it is not in the list.
 TEST_F(OnlyChanges, ARunWhoseNameIsTakenKeepsItsPreviousValuesUnderTheNextFreeOne)
@@ -538,7 +539,7 @@ TEST_F(OnlyChanges, ARunWhoseNameIsTakenKeepsItsPreviousValuesUnderTheNextFreeOn
     SetUp(users);
     const std::string script = Script(users);
     std::vector<std::string> taken;
-    for (int second = -2; second <= 120; ++second) {
+    for (int second = -300; second <= 300; ++second) {
         taken.push_back("lauf-vorher-" + TimeStamp(second) + ".csv");
         test_support::WriteBytes(dir_.Path(taken.back()), "belegt");
     }
@@ -551,7 +552,8 @@ TEST_F(OnlyChanges, ARunWhoseNameIsTakenKeepsItsPreviousValuesUnderTheNextFreeOn
     for (const std::string& name : PreviousValueLists(dir_.Root()))
         if (std::find(taken.begin(), taken.end(), name) == taken.end()) made.push_back(name);
     ASSERT_EQ(made.size(), 1u) << Describe(run);
-    EXPECT_TRUE(made.front().ends_with("-2.csv")) << made.front();
+    EXPECT_TRUE(made.front().ends_with("-2.csv"))
+        << made.front() << " (taken: " << taken.front() << " to " << taken.back() << ")";
     EXPECT_EQ(run.output, (std::vector<std::string>{
                               "Zeile 2 (" + Utf8(dn) + "): title \"Alt\" -> \"Neu\"",
                               "Fehler in Zeile 3 (" + Utf8(twice) + "): derselbe Benutzer wie Zeile 4",
