@@ -26,13 +26,7 @@ class Confirm : public PowerShellRun {};
 
 TEST_F(Confirm, NoSkipsTheUserAndYesToAllChangesTheRestWithoutAsking)
 {
-    std::vector<std::string> dns, lines;
-    for (const char* name : {"Anna", "Bernd", "Clara"}) {
-        dns.push_back(directory_->Dn(name));
-        directory_->AddUser(dns.back(), {{"sn", name}, {"title", "alt"}});
-        lines.push_back(ListLine({name, "", "neu", "", "", "", ""}, dns.back()));
-    }
-    Convert(Utf8List(lines));
+    const std::vector<std::string> dns = ConvertNewTitles({"Anna", "Bernd", "Clara"});
 
     ChildProcess script = StartScript({"-Confirm"});
     ASSERT_TRUE(script.WaitForOutput(Prompt(2, dns[0]), kPatience)) << script.Output();

@@ -106,13 +106,7 @@ TEST_F(InterruptedRun, ABindThatGetsNoAnswerEndsWithinTheBoundAndChangesNothing)
 // hook to stop it at a known point.
 TEST_F(InterruptedRun, AServerThatStopsAnsweringEndsTheRunWithTheRestNotTried)
 {
-    std::vector<std::string> dns, lines;
-    for (const char* name : {"Anna", "Bernd", "Clara"}) {
-        dns.push_back(directory_->Dn(name));
-        directory_->AddUser(dns.back(), {{"sn", name}, {"title", "alt"}});
-        lines.push_back(ListLine({name, "", "neu", "", "", "", ""}, dns.back()));
-    }
-    Convert(Utf8List(lines));
+    const std::vector<std::string> dns = ConvertNewTitles({"Anna", "Bernd", "Clara"});
 
     ProcessRun run;
     {

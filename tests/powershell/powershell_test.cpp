@@ -267,24 +267,7 @@ TEST_F(PowerShellRun, AnAttributeTheAccountMayNotWriteStopsTheUserBeforeAnything
 // line marked as the dry run's, and does nothing: no change, no file.
 TEST_F(PowerShellRun, TheDryRunPrintsTheRealRunsLinesAndChangesNothing)
 {
-    const std::string changed = directory_->Dn("Anna Alt");
-    const std::string same = directory_->Dn("Bernd Bleibt");
-    const std::string twice = directory_->Dn("Doris Doppelt");
-    const std::string denied = directory_->Dn("Emil Eingeschraenkt");
-    const std::string tooLong = directory_->Dn("Frida Lang");
-    directory_->AddUser(changed, {{"sn", "Alt"}, {"title", "alt"}});
-    directory_->AddUser(same, {{"sn", "Bleibt"}});
-    directory_->AddUser(twice, {{"sn", "Doppelt"}});
-    directory_->AddUser(denied, {{"sn", "Eingeschraenkt"}});
-    directory_->AddUser(tooLong, {{"sn", "Lang"}});
-    directory_->DenyServiceAccount(denied, "department", "WP");
-    Convert(Utf8List({ListLine({"Alt", "Anna", "neu", "", "", "", ""}, changed),
-                      ListLine({"Bleibt", "", "", "", "", "", ""}, same),
-                      ListLine({"Fehlt", "", "", "", "", "", ""}, directory_->Dn("Niemand")),
-                      ListLine({"Doppelt", "", "", "", "", "", ""}, twice),
-                      ListLine({"Eingeschraenkt", "", "", "IT", "", "", ""}, denied),
-                      ListLine({"Lang", "", "", std::string(65, 'x'), "", "", ""}, tooLong),
-                      ListLine({"Doppelt", "D", "", "", "", "", ""}, twice)}));
+    const std::string changed = ConvertMixedList().changed;
     const std::string before = directory_->ChangeNumber(changed);
 
     const ProcessRun dryRun = Run({"-WhatIf"});

@@ -89,6 +89,39 @@ void PowerShellRun::Convert(const std::string& list)
     ASSERT_EQ(result.exitCode, 0) << result.error;
 }
 
+MixedUsers PowerShellRun::ConvertMixedList()
+{
+    const MixedUsers users{directory_->Dn("Anna Alt"), directory_->Dn("Bernd Bleibt"), directory_->Dn("Doris Doppelt"),
+                           directory_->Dn("Emil Eingeschraenkt"), directory_->Dn("Frida Lang")};
+    directory_->AddUser(users.changed, {{"sn", "Alt"}, {"title", "alt"}});
+    directory_->AddUser(users.same, {{"sn", "Bleibt"}});
+    directory_->AddUser(users.twice, {{"sn", "Doppelt"}});
+    directory_->AddUser(users.denied, {{"sn", "Eingeschraenkt"}});
+    directory_->AddUser(users.tooLong, {{"sn", "Lang"}});
+    directory_->DenyServiceAccount(users.denied, "department", "WP");
+    const std::string twiceRespelled = "cn=doris doppelt," + users.twice.substr(users.twice.find(',') + 1);
+    Convert(Utf8List({ListLine({"Alt", "Anna", "neu", "", "", "", ""}, users.changed),
+                      ListLine({"Bleibt", "", "", "", "", "", ""}, users.same),
+                      ListLine({"Fehlt", "", "", "", "", "", ""}, directory_->Dn("Niemand")),
+                      ListLine({"Doppelt", "", "", "", "", "", ""}, users.twice),
+                      ListLine({"Eingeschraenkt", "", "", "IT", "", "", ""}, users.denied),
+                      ListLine({"Lang", "", "", std::string(65, 'x'), "", "", ""}, users.tooLong),
+                      ListLine({"Doppelt", "D", "", "", "", "", ""}, twiceRespelled)}));
+    return users;
+}
+
+std::vector<std::string> PowerShellRun::ConvertNewTitles(const std::vector<std::string>& names)
+{
+    std::vector<std::string> dns, lines;
+    for (const std::string& name : names) {
+        dns.push_back(directory_->Dn(name));
+        directory_->AddUser(dns.back(), {{"sn", name}, {"title", "alt"}});
+        lines.push_back(ListLine({name, "", "neu", "", "", "", ""}, dns.back()));
+    }
+    Convert(Utf8List(lines));
+    return dns;
+}
+
 ChildProcess PowerShellRun::StartScript(const std::vector<std::string>& arguments) const
 {
     std::vector<std::string> all = {"-Server", directory_->Server()};

@@ -36,6 +36,15 @@ std::string PreviousList(const std::string& output);
 // The rows of a previous-values list, without its header.
 std::vector<std::string> PreviousRows(const std::string& path);
 
+// The users of a list with each kind of row a run meets.
+struct MixedUsers {
+    std::string changed;  // sn "Alt", title "alt": the list adds givenName "Anna" and sets title "neu"
+    std::string same;     // the list gives its values
+    std::string twice;    // named a second time under another spelling of its DN
+    std::string denied;   // its department the service account may not write
+    std::string tooLong;  // the list gives it a department longer than the directory takes
+};
+
 class PowerShellRun : public testing::Test {
 protected:
     void SetUp() override;
@@ -43,6 +52,13 @@ protected:
     // Writes `list` (its bytes) and converts it with --powershell; the
     // converter must take it.
     void Convert(const std::string& list);
+    // Adds the MixedUsers to the directory and converts their list, in which
+    // line 4 names a user the directory lacks: one change, one unchanged
+    // user, four refused rows.
+    MixedUsers ConvertMixedList();
+    // Adds a user for each name, titled "alt", and converts a list that
+    // titles each "neu" (lines 2, 3, ...); returns their DNs in that order.
+    std::vector<std::string> ConvertNewTitles(const std::vector<std::string>& names);
     // Runs `script` as an administrator on Linux does: with the service
     // account's ticket and -Server, then `arguments` (PowerShell text), with
     // `environment` added for them.

@@ -21,27 +21,9 @@ class TracedRun : public PowerShellRun {};
 
 TEST_F(TracedRun, EveryMemberARealRunCallsIsInDotNetFramework48)
 {
-    const std::string changed = directory_->Dn("Anna Alt");
-    const std::string same = directory_->Dn("Bernd Bleibt");
-    const std::string twice = directory_->Dn("Doris Doppelt");
-    const std::string denied = directory_->Dn("Emil Eingeschraenkt");
-    const std::string tooLong = directory_->Dn("Frida Lang");
     REQUIRE_PRECONDITION(std::filesystem::exists(std::string(NUGET_PACKAGES) + "/microsoft.netframework.referenceassemblies.net48"),
                          "no .NET Framework 4.8 reference assemblies in " << NUGET_PACKAGES << " (scripts/setup.sh)");
-    directory_->AddUser(changed, {{"sn", "Alt"}, {"title", "alt"}});
-    directory_->AddUser(same, {{"sn", "Bleibt"}});
-    directory_->AddUser(twice, {{"sn", "Doppelt"}});
-    directory_->AddUser(denied, {{"sn", "Eingeschraenkt"}});
-    directory_->AddUser(tooLong, {{"sn", "Lang"}});
-    directory_->DenyServiceAccount(denied, "department", "WP");
-    Convert(Utf8List({ListLine({"Alt", "Anna", "neu", "", "", "", ""}, changed),
-                      ListLine({"Bleibt", "", "", "", "", "", ""}, same),
-                      ListLine({"Fehlt", "", "", "", "", "", ""}, directory_->Dn("Niemand")),
-                      ListLine({"Doppelt", "", "", "", "", "", ""}, twice),
-                      ListLine({"Eingeschraenkt", "", "", "IT", "", "", ""}, denied),
-                      ListLine({"Lang", "", "", std::string(65, 'x'), "", "", ""}, tooLong),
-                      ListLine({"Doppelt", "D", "", "", "", "", ""}, "cn=doris doppelt," +
-                                                                       twice.substr(twice.find(',') + 1))}));
+    ConvertMixedList();
     const std::string trace = dir_.Path("trace.log");
 
     // The trace goes to the host, which is standard output here.
