@@ -21,11 +21,7 @@ Set-StrictMode -Version 3.0
 $ErrorActionPreference = 'Stop'
 . (Join-Path $PSScriptRoot 'lib/Check.ps1')
 
-$missing = @(Test-ReferencePackage $PackageRoot)
-if ($missing.Count -gt 0) {
-    Write-Output "Pakete fehlen (scripts/setup.sh holt sie): $($missing -join ', ')"
-    exit 2
-}
+Assert-ReferencePackage $PackageRoot
 $reference = Open-ReferenceAssembly $PackageRoot
 
 $planted = @(

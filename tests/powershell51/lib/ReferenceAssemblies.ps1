@@ -88,14 +88,19 @@ $script:Accelerators51 = @{
     ordered = 'System.Collections.Specialized.OrderedDictionary'
 }
 
-function Test-ReferencePackage {
-    # The package files the check reads; the missing ones, by path.
+function Assert-ReferencePackage {
+    # Ends the calling script with exit code 2, naming what is missing, when
+    # a package file the check reads is not there.
     param([string] $PackageRoot)
-    @(
+    $missing = @(
         "$PackageRoot/$script:Net48Package/mscorlib.dll"
         "$PackageRoot/$script:AutomationPackage"
         "$PackageRoot/$script:MetadataLoadContextPackage"
     ) | Where-Object { -not (Test-Path -LiteralPath $_) }
+    if (@($missing).Count -gt 0) {
+        Write-Output "Pakete fehlen (scripts/setup.sh holt sie): $($missing -join ', ')"
+        exit 2
+    }
 }
 
 function Open-ReferenceAssembly {
