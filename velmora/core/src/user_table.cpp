@@ -1,5 +1,6 @@
 #include "velmora/core/user_table.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -15,6 +16,17 @@ void CheckColumn(int column)
 {
     if (column < 0 || column >= kUserTableColumns)
         throw rtl::Error("Ungültiger Spaltenindex " + std::to_string(column));
+}
+
+// How many lines `text` holds, foretold from its first 64 KiB with an eighth
+// more as margin, and at most one for every eight bytes (a user's line holds
+// eight separators). A wrong guess costs only time: the index grows then.
+std::size_t ForetoldLineCount(std::string_view text)
+{
+    const std::string_view sample = text.substr(0, 64 * 1024);
+    const auto sampleLines = static_cast<std::size_t>(std::count(sample.begin(), sample.end(), '\n')) + 1;
+    const std::size_t foretold = sampleLines * text.size() / sample.size();
+    return std::min(foretold + foretold / 8, text.size() / 8) + 1;
 }
 }  // namespace
 
@@ -78,14 +90,13 @@ void UserTable::TakeLines(rtl::Text text)
     CompactIfWasteful();
     lines_ = std::move(text.bytes);
     encoding_ = text.encoding;
-    // The text is cut in one pass; the row index of a large list is
-    // megabytes, so it is made once, at its size, from the lines noted.
-    std::vector<std::string_view> lines;
-    rtl::LineCutter cutter({lines_.data(), lines_.size()});
-    for (std::string_view line; cutter.Next(line);) lines.push_back(line);
-    rows_.reserve(lines.size());
+    // The text is cut in one pass. The row index of a large list is
+    // megabytes: it is made in one piece on large pages, not grown, since
+    // each fresh small page costs a fault.
+    rows_.reserve(ForetoldLineCount({lines_.data(), lines_.size()}));
     rtl::PreferLargePages(rows_.data(), rows_.capacity() * sizeof(Entry));
-    for (const std::string_view line : lines) rows_.push_back({line, nullptr});
+    rtl::LineCutter cutter({lines_.data(), lines_.size()});
+    for (std::string_view line; cutter.Next(line);) rows_.push_back({line, nullptr});
     fixedRows_ = 0;
 }
 
