@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "rtl/error.h"
 
@@ -130,6 +133,35 @@ TEST(UserTable, RowsTakenFromLinesAreCutWhenReadAndCanBeRewritten)
     table.SetRowCount(1);
     table.SetRowCount(2);
     EXPECT_EQ(table.Cell(0, 1), "");
+}
+
+// The table sizes its rows by the length of the text's first lines; a text
+// whose lines then get shorter, or longer, or are blank, still gives every
+// line its row.
+TEST(UserTable, EveryLineIsARowHoweverTheFirstLinesForetellTheirNumber)
+{
+    const std::string longLine = std::string(1000, 'x') + ";CN=lang\r\n";
+    const std::string shortLine = "k;CN=k\r\n";
+    struct Case {
+        std::string name;
+        std::string text;
+        int rows;
+        std::string_view lastDn;
+    };
+    std::string longFirst, shortFirst;
+    for (int line = 0; line < 100; ++line) longFirst += longLine;
+    for (int line = 0; line < 50'000; ++line) longFirst += shortLine;
+    for (int line = 0; line < 50'000; ++line) shortFirst += shortLine;
+    for (int line = 0; line < 100; ++line) shortFirst += longLine;
+    const std::vector<Case> cases{{"long lines, then short ones", longFirst, 50'100, "CN=k"},
+                                  {"short lines, then long ones", shortFirst, 50'100, "CN=lang"},
+                                  {"blank lines", std::string(100'000, '\n'), 100'000, ""}};
+    for (const Case& test : cases) {
+        velmora::UserTable table;
+        table.TakeLines({test.text, rtl::TextEncoding::kAnsi});
+        ASSERT_EQ(table.RowCount(), test.rows) << test.name;
+        EXPECT_EQ(table.Cell(1, test.rows - 1), test.lastDn) << test.name;
+    }
 }
 
 TEST(UserTable, ACellReadAloneIsTheCellOfItsRow)
