@@ -181,6 +181,17 @@ samba_pid=$!
 # Whatever else still runs in this namespace when the script ends (a
 # wineserver, a server a test started again) ends with it; unshare, which
 # made the namespace and waits for this script, stays.
+# A process is found by any of its threads: Wine's winedevice.exe can end
+# its main thread and leave another running, and a process whose main thread
+# has ended shows its namespaces only under its other threads. Such a thread
+# keeps the test's output open, and the test runner waits for it.
+in_namespace() {
+    local task
+    for task in "$1"/task/[0-9]*; do
+        [ "$(readlink "$task/ns/net" 2>/dev/null)" = "$own" ] && return 0
+    done
+    return 1
+}
 end_namespace() {
     local own process pid left
     own=$(readlink /proc/$$/ns/net)
@@ -188,8 +199,7 @@ end_namespace() {
         left=
         for process in /proc/[0-9]*; do
             pid=${process#/proc/}
-            [ "$pid" != $$ ] && [ "$pid" != "$PPID" ] && [ "$(readlink "$process/ns/net" 2>/dev/null)" = "$own" ] ||
-                continue
+            [ "$pid" != $$ ] && [ "$pid" != "$PPID" ] && in_namespace "$process" || continue
             kill -9 "$pid" 2>/dev/null && left=1
         done
         [ -n "$left" ] || break
