@@ -13,6 +13,7 @@
 #include "rtl/system.h"
 #include "rtl/texts.h"
 #include "velmora/core/default_paths.h"
+#include "velmora/core/previous_values.h"
 #include "velmora/core/script_path.h"
 #include "velmora/core/script_report.h"
 #include "velmora/core/update_script_writer.h"
@@ -54,11 +55,15 @@ const std::string kUsage = std::string(
     "                        Zuletzt: \"Fertig: X Benutzer geändert, Y unverändert,\n"
     "                        Z mit Fehlern.\", Rückgabewert 0 nur ohne Fehler.\n"
     "                        cscript //nologo SKRIPT /probelauf liest und meldet\n"
-    "                        nur. Ein echter Lauf hält die vorherigen Werte der\n"
-    "                        geänderten Benutzer in einer Benutzerliste neben dem\n"
-    "                        Skript fest (SKRIPTNAME-vorher-JJJJMMTT-hhmmss.csv);\n"
-    "                        velmora-cli --nur-aenderungen auf diese Liste\n"
-    "                        schreibt das Skript, das sie zurücksetzt.\n"
+    "                        nur. Ein echter Lauf hält für jedes geänderte\n"
+    "                        Attribut den vorherigen Wert in einer Liste neben dem\n"
+    "                        Skript fest (SKRIPTNAME-vorher-JJJJMMTT-hhmmss.csv,\n"
+    "                        Kopfzeile DN;Attribut;Vorher;Geschrieben).\n"
+    "                        velmora-cli --nur-aenderungen oder --powershell auf\n"
+    "                        diese Liste schreibt das Skript, das zurücknimmt: es\n"
+    "                        setzt jeden Wert zurück, den das Verzeichnis noch so\n"
+    "                        hält, wie der Lauf ihn schrieb, und meldet die\n"
+    "                        anderen.\n"
     "  --powershell          Wie --nur-aenderungen, aber als PowerShell-Skript\n"
     "                        (SKRIPT endet auf .ps1), für Rechner ohne VBScript.\n"
     "                        Es ändert einen Wert nur, wenn das Verzeichnis noch\n"
@@ -86,31 +91,55 @@ const std::string kUsage = std::string(
     "Rückgabewerte:\n"
     "  0  Skript geschrieben\n"
     "  1  Fehler beim Lesen der Benutzerliste oder beim Schreiben des Skripts,\n"
-    "     oder die Benutzerliste enthält keine Benutzer\n"
+    "     die Benutzerliste enthält keine Benutzer, oder eine Zeile der Liste\n"
+    "     der vorherigen Werte lässt keinen sicheren Weg zurück (\"Zeile 5:\n"
+    "     unbekanntes Attribut: foo\", \"Zeile 6: title steht für diesen\n"
+    "     Benutzer schon in Zeile 5\"); dann wird kein Skript geschrieben\n"
     "  2  Benutzerliste nicht gefunden, Skript und Benutzerliste sind dieselbe\n"
-    "     Datei, ein PowerShell-Skript ohne .ps1, oder falscher Aufruf\n";
+    "     Datei, ein PowerShell-Skript ohne .ps1, eine Liste der vorherigen\n"
+    "     Werte ohne --nur-aenderungen oder --powershell, oder falscher Aufruf\n";
 
 ConverterResult Failure(int exitCode, const std::string& message)
 {
     return {exitCode, {}, message + "\n"};
 }
 
+// What the import met in the list.
+struct ImportedList {
+    // What standard error says first: the line of a Ctrl+Z that ended the
+    // list before the file's end, since nothing after it is read.
+    std::string endedEarly;
+    bool previousValues = false;  // a record of previous values, not a user list
+};
+
 // The window's import, except that the table starts with a header row alone,
 // so that a list without a user row (empty, only Ctrl+Z, or a header alone)
 // leaves no row below it either: whether the list gives `style` a user is
 // then the table's to say. A list that cannot be read, is no text or breaks
 // its encoding throws. A header that cannot be fixed means no user row.
-// Gives what standard error says first: the line of a Ctrl+Z that ended the
-// list before the file's end, since nothing after it is read.
-std::string ImportUsers(const std::string& path, UserTable& table)
+ImportedList ImportUsers(const std::string& path, UserTable& table)
 {
     table.SetRowCount(1);
     rtl::Text text = ReadUserList(path);
-    const std::size_t endMarkLine = text.endMarkLine;
+    ImportedList imported;
+    imported.previousValues = IsPreviousValuesRecord(text);
+    if (text.endMarkLine != 0)
+        imported.endedEarly = "Zeile " + std::to_string(text.endMarkLine) +
+                              ": Strg+Z beendet die Liste, was danach steht, wird nicht gelesen\n";
     (void)ImportUserText(std::move(text), table);
-    if (endMarkLine == 0) return {};
-    return "Zeile " + std::to_string(endMarkLine) +
-           ": Strg+Z beendet die Liste, was danach steht, wird nicht gelesen\n";
+    return imported;
+}
+
+// Whether the script of `style` can go back by a record of previous values:
+// only the styles that read before they write.
+bool GoesBack(ScriptStyle style)
+{
+    return style == ScriptStyle::kOnlyChanges || style == ScriptStyle::kPowerShell;
+}
+
+ConverterResult NoUsers(const ImportedList& imported)
+{
+    return {exit_code::kFailed, {}, imported.endedEarly + rtl::DisplayMessage(ListWithoutUsers()) + "\n"};
 }
 
 // Names the list lines it is given, the first few of them, then how many
@@ -199,12 +228,25 @@ ConverterResult RunConverter(const rtl::CommandLine& commandLine)
 
     UserTable table;
     ScriptSummary summary;
-    std::string endedEarly;
+    ImportedList imported;
     try {
-        endedEarly = ImportUsers(userList, table);
-        if (!HasUsers(table, style))
-            return {exit_code::kFailed, {}, endedEarly + rtl::DisplayMessage(ListWithoutUsers()) + "\n"};
-        summary = WriteUpdateScript(table, script, style);
+        imported = ImportUsers(userList, table);
+        if (imported.previousValues) {
+            // The window's script, and the one that carries on, would take its
+            // DNs for surnames.
+            if (!GoesBack(style))
+                return Failure(exit_code::kNotStarted,
+                               "Eine Liste der vorherigen Werte wird nur mit --nur-aenderungen oder --powershell zum "
+                               "Skript, das zurücknimmt: " + userList);
+            const PreviousValues record = ReadPreviousValues(table);
+            if (record.users.empty()) return NoUsers(imported);
+            summary = WriteWayBackScript(record, script, style);
+        } else {
+            if (!HasUsers(table, style)) return NoUsers(imported);
+            summary = WriteUpdateScript(table, script, style);
+        }
+    } catch (const UntrustedRecord& refusal) {
+        return Failure(exit_code::kFailed, refusal.what());
     } catch (const rtl::Error& error) {
         return Failure(exit_code::kFailed, rtl::DisplayMessage(error));
     } catch (const std::bad_alloc&) {
@@ -212,7 +254,7 @@ ConverterResult RunConverter(const rtl::CommandLine& commandLine)
     }
     return {exit_code::kSuccess,
             ScriptWrittenText(script, summary.users) + "\n",
-            endedEarly + RowsReport(summary)};
+            imported.endedEarly + RowsReport(summary)};
 }
 
 }  // namespace velmora

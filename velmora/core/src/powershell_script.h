@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "rtl/text_writer.h"
+#include "velmora/core/previous_values.h"
 #include "velmora/core/update_script_writer.h"
 
 namespace velmora {
@@ -17,5 +18,11 @@ namespace velmora {
 // tokenizer takes for a single quote (', and the typographic ‘ ’ ‚ ‛)
 // doubled, so that no value can end its string or run as code.
 ScriptSummary WritePowerShellScript(const UserTable& table, rtl::TextWriter& writer);
+
+// The same script going back (see previous_values.h), a data line for each
+// user of the record: the values to put back, then those the directory must
+// still hold, each $null for an attribute the run did not change:
+//   ,(LINE, 'DN', T_sn, ..., T_facsimileTelephoneNumber, E_sn, ..., E_facsimileTelephoneNumber)
+void WritePowerShellWayBack(const PreviousValues& record, rtl::TextWriter& writer);
 
 }  // namespace velmora

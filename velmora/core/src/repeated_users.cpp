@@ -1,13 +1,12 @@
 #include "repeated_users.h"
 
-#include "script_columns.h"
 #include "velmora/core/user_identity.h"
 
 namespace velmora {
 
-RepeatedUsers::RepeatedUsers(const UserTable& table)
+RepeatedUsers::RepeatedUsers(const UserTable& table, int dnColumn)
     // Two thirds full at most: short runs of taken slots, little memory.
-    : table_(table), slots_(static_cast<std::size_t>(table.RowCount()) * 3 / 2 + 1)
+    : table_(table), dnColumn_(dnColumn), slots_(static_cast<std::size_t>(table.RowCount()) * 3 / 2 + 1)
 {
 }
 
@@ -37,12 +36,12 @@ void RepeatedUsers::AddAll()
     // A row with a name is never a blank one, which a style leaves out: the
     // name alone decides, without cutting the row's other cells.
     for (int row = 1; row < table_.RowCount(); ++row)
-        if (const std::string_view dn = table_.Cell(kDistinguishedName, row); !dn.empty()) Add(row, dn);
+        if (const std::string_view dn = table_.Cell(dnColumn_, row); !dn.empty()) Add(row, dn);
 }
 
 bool RepeatedUsers::SameUser(int firstRow, std::string_view dn) const
 {
-    return UserIdentity(table_.Cell(kDistinguishedName, firstRow), table_.Encoding()) ==
+    return UserIdentity(table_.Cell(dnColumn_, firstRow), table_.Encoding()) ==
            UserIdentity(dn, table_.Encoding());
 }
 

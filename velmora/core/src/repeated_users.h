@@ -6,18 +6,20 @@
 #include <unordered_map>
 #include <vector>
 
+#include "script_columns.h"
 #include "velmora/core/user_table.h"
 
 namespace velmora {
 
 // The users a list names on more than one line, under whatever spelling of
-// their distinguished name (UserIdentity), among the rows with a name. Rows
+// their distinguished name (UserIdentity), among the rows with a name: a
+// user list's column 8, or the column `dnColumn` of another list. Rows
 // are added in list order: all at once before a script that must know a
 // repeated user at its first line, or one by one as a writer that needs to
 // know only at the later lines meets them.
 class RepeatedUsers {
 public:
-    explicit RepeatedUsers(const UserTable& table);
+    explicit RepeatedUsers(const UserTable& table, int dnColumn = kDistinguishedName);
 
     // Adds `row`, whose distinguished name `dn` is not empty, after the rows
     // before it. Gives the list line of the user's first row when an earlier
@@ -45,6 +47,7 @@ private:
     bool SameUser(int firstRow, std::string_view dn) const;
 
     const UserTable& table_;
+    const int dnColumn_;
     // Open addressing by UserIdentityHash.
     std::vector<Slot> slots_;
     std::vector<std::vector<int>> groups_;

@@ -13,76 +13,12 @@
 #include "rtl/text_writer.h"
 #include "script_builder.h"
 #include "script_columns.h"
-#include "script_template.h"
 #include "script_users.h"
-#include "user_lines.h"
-#include "velmora/core/user_identity.h"
+#include "vbscript_styles.h"
 
 namespace velmora {
 
 namespace {
-
-// A VBScript style's fixed text and each user's lines, made from its script
-// file once in a process (vbscript/*.vbs).
-struct VbScript {
-    std::string head;
-    UserLines user;
-    std::string tail;
-};
-
-VbScript MakeVbScript(std::string_view fileName)
-{
-    ScriptTemplate script = ReadScriptTemplate(fileName, "'");
-    return {std::move(script.head), UserLines::FromTemplate(script.userLines), std::move(script.tail)};
-}
-
-const VbScript& VbScriptOf(ScriptStyle style)
-{
-    switch (style) {
-    case ScriptStyle::kContinueOnError: {
-        static const VbScript script = MakeVbScript("continue_on_error.vbs");
-        return script;
-    }
-    case ScriptStyle::kOnlyChanges: {
-        static const VbScript script = MakeVbScript("only_changes.vbs");
-        return script;
-    }
-    default: {
-        static const VbScript script = MakeVbScript("stop_at_first_error.vbs");
-        return script;
-    }
-    }
-}
-
-// Why the script of `style` reports the user of list line `line` instead of
-// trying it, if it does: the unattended styles never change a user the list
-// names on several lines, and the one that changes only what differs, whose
-// dry run tells what the real run will do, no user with a value the
-// directory refuses as too long.
-std::optional<std::string> RefusalOf(ScriptStyle style, int line, const std::vector<int>* sameUser,
-                                     std::span<const ValueTooLong> tooLong)
-{
-    if (style == ScriptStyle::kStopAtFirstError) return std::nullopt;
-    if (sameUser) {
-        std::vector<int> others;
-        for (const int other : *sameUser)
-            if (other != line) others.push_back(other);
-        return SameUserText(others);
-    }
-    if (style != ScriptStyle::kOnlyChanges || tooLong.empty()) return std::nullopt;
-    std::string reason;
-    for (const ValueTooLong& value : tooLong) reason += (reason.empty() ? "" : "; ") + TooLongText(value);
-    return reason;
-}
-
-// The line that reports a user instead of trying it; the failure counts
-// once for a user, at its first line.
-void WriteRefusal(ScriptBuilder& script, const RowCells& cells, int line, std::string_view reason, bool counts)
-{
-    script.Text(counts ? "ReportFailure " : "ReportLine ").Text(std::to_string(line)).Text(", ");
-    script.BeginString().Value(cells[kDistinguishedName]).EndString().Text(", ");
-    script.BeginString().Message(reason).EndString().EndLine();
-}
 
 // The script of `style` into `writer`; nothing when `repeats` assumed that
 // the list names no user twice and it does (see WriteUsers), what was
@@ -99,7 +35,7 @@ std::optional<ScriptSummary> WriteScript(const UserTable& table, rtl::TextWriter
         [&](const RowCells& cells, int line, std::string_view source, const std::vector<int>* sameUser,
             std::span<const ValueTooLong> tooLong) {
             if (const std::optional<std::string> reason = RefusalOf(style, line, sameUser, tooLong))
-                WriteRefusal(script, cells, line, *reason, !sameUser || sameUser->front() == line);
+                WriteRefusal(script, cells[kDistinguishedName], line, *reason, !sameUser || sameUser->front() == line);
             else
                 vbScript.user.Write(script, cells, source, line);
         });
