@@ -4,15 +4,19 @@ Setzt die Attribute der Benutzer aus der Benutzerliste im Active Directory,
 nur was abweicht.
 
 .DESCRIPTION
-Liest die sieben Attribute aller Benutzer der Liste, schreibt je Benutzer nur
-die abweichenden Werte und meldet jede Änderung und jeden Fehler mit der
-Zeile der Liste. Vor jeder Änderung werden die bisherigen Werte neben dem
-Skript gespeichert (SKRIPT-vorher-JJJJMMTT-hhmmss.csv); diese Liste, mit
-velmora-cli --powershell umgewandelt, stellt sie wieder her.
+Liest die sieben Attribute aller Benutzer der Liste, plant jede Änderung,
+prüft, ob es nicht zu viele sind, und schreibt erst dann je Benutzer nur die
+abweichenden Werte; es meldet jede Änderung und jeden Fehler mit der Zeile
+der Liste. Vor jeder Änderung hält es neben dem Skript fest, was es ändert
+(SKRIPT-vorher-JJJJMMTT-hhmmss.csv: DN, Attribut, vorheriger und
+geschriebener Wert); diese Liste, mit velmora-cli --powershell umgewandelt,
+nimmt die Änderungen zurück, wo das Verzeichnis noch den geschriebenen Wert
+hält.
 Exit-Code: 0 alle Benutzer in Ordnung, 1 mindestens ein Benutzer mit
 Fehlern, 2 der Lauf konnte nicht beginnen (nichts geändert), 3 der Lauf
-brach ab, weil die Verbindung zum Verzeichnis verloren ging (die übrigen
-Benutzer nicht versucht).
+brach ab (Verbindung oder Sitzung verloren, oder keine Antwort auf eine
+Rückfrage; die übrigen Benutzer nicht versucht), 4 mehr Benutzer würden
+geändert, als -ChangeLimit erlaubt (nichts geändert).
 
 .PARAMETER Server
 Domänencontroller, z. B. dc01.firma.de oder dc01.firma.de:389. Ohne: ein
@@ -28,11 +32,16 @@ Wie lange das Skript höchstens auf eine Antwort des Servers wartet, für
 die Anmeldung und jede Anfrage, in Sekunden (Standard 120). Bleibt sie
 aus, gilt die Verbindung als verloren.
 
+.PARAMETER ChangeLimit
+Wie viele Benutzer der Lauf höchstens ändert. Würden es mehr, ändert er
+keinen (Exit-Code 4). Standard: 10 % der Benutzer der Liste, mindestens 25;
+beim Zurücknehmen alle.
+
 .EXAMPLE
 powershell.exe -NoProfile -ExecutionPolicy Bypass -File velmora.ps1 -WhatIf
 
 .EXAMPLE
-powershell.exe -NoProfile -ExecutionPolicy Bypass -File velmora.ps1 -Confirm
+powershell.exe -NoProfile -ExecutionPolicy Bypass -File velmora.ps1 -ChangeLimit 500
 #>
 [CmdletBinding(SupportsShouldProcess, PositionalBinding = $false)]
 param(
@@ -43,7 +52,10 @@ param(
     $Credential = [System.Management.Automation.PSCredential]::Empty,
 
     [ValidateRange(1, 86400)]
-    [int] $TimeoutSec = 120
+    [int] $TimeoutSec = 120,
+
+    [ValidateRange(0, 2147483647)]
+    [int] $ChangeLimit
 )
 
 Set-StrictMode -Version 3.0
@@ -52,24 +64,28 @@ $ErrorActionPreference = 'Stop'
 # The seven attributes in the order of a data line, and what the directory
 # takes of each, in UTF-16 code units.
 $Attribute = @('sn', 'givenName', 'title', 'department', 'telephoneNumber', 'mobile', 'facsimileTelephoneNumber')
-$Hoechstlaenge = @{ title = 128 }
-$StandardHoechstlaenge = 64
+$MaximumLength = @{ title = 128 }
+$DefaultMaximumLength = 64
 
-# What the LDAP client's codes for no answer mean.
-$NichtErreichbar = @{
+# What the LDAP client's codes for no answer mean: its own text for these
+# says nothing ("Success").
+$NoAnswerText = @{
     81 = 'Server nicht erreichbar oder Verbindung verloren'
     85 = 'Zeitüberschreitung'
     91 = 'keine Verbindung zum Server'
 }
 
-# The header of the list of previous values: a user list as the converter reads it.
-$VorherKopf = 'Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN'
+# The previous-values record: one row per changed attribute.
+$RecordHeader = 'DN;Attribut;Vorher;Geschrieben'
 
 # Names a search: against Samba 50 cost the least. A search's cost grows
 # faster than its names (each entry is matched against the whole filter):
 # 100 took a fifth to four fifths longer, 200 twice as long; 10 or 25 cost
 # more again in searches.
-$Stapelgroesse = 50
+$BatchSize = 50
+
+# The list lines a summary names for each kind of change.
+$NamedLines = 5
 
 function Split-ServerName {
     # "host", "host:port", "[v6]:port" or a bare IPv6 address; anything
@@ -217,14 +233,22 @@ function Get-InnerException {
     $exception
 }
 
-function Test-ConnectionLost {
-    # Whether a failure is no answer at all, as opposed to an answer of the
-    # server or a request the client refused: the time-out, or the LDAP
-    # client's server down (81), time-out (85) or no connection (91).
+function Test-SessionLost {
+    # Whether a failure leaves the session unusable, so that nothing more
+    # may be sent on it: no answer at all (the time-out, or the LDAP
+    # client's server down 81, time-out 85, no connection 91), the client's
+    # security layer broken (local error 82, encoding 83, decoding 84), or
+    # the server's refusal to serve the session any longer (unavailable 52,
+    # its answer once the Kerberos ticket expired; a further request on such
+    # a session has crashed the client's SASL library).
     param($ErrorRecord)
     $exception = Get-InnerException $ErrorRecord
-    $exception -is [System.TimeoutException] -or
-        ($exception -is [System.DirectoryServices.Protocols.LdapException] -and @(81, 85, 91) -contains $exception.ErrorCode)
+    if ($exception -is [System.TimeoutException]) { return $true }
+    if ($exception -is [System.DirectoryServices.Protocols.DirectoryOperationException]) {
+        return $null -ne $exception.Response -and
+            $exception.Response.ResultCode -eq [System.DirectoryServices.Protocols.ResultCode]::Unavailable
+    }
+    $exception -is [System.DirectoryServices.Protocols.LdapException] -and @(81, 82, 83, 84, 85, 91) -contains $exception.ErrorCode
 }
 
 function Format-Message {
@@ -244,9 +268,8 @@ function Format-Failure {
         if ($text -eq '') { $text = Format-Message $exception.Message }
         return ('LDAP-Fehler {0} ({1}{2}): {3}' -f [int]$code, $name.Substring(0, 1).ToLowerInvariant(), $name.Substring(1), $text)
     }
-    if ($exception -is [System.DirectoryServices.Protocols.LdapException] -and $NichtErreichbar.ContainsKey($exception.ErrorCode)) {
-        # The client's own text for these says nothing ("Success").
-        return ('LDAP-Fehler {0}: {1}' -f $exception.ErrorCode, $NichtErreichbar[$exception.ErrorCode])
+    if ($exception -is [System.DirectoryServices.Protocols.LdapException] -and $NoAnswerText.ContainsKey($exception.ErrorCode)) {
+        return ('LDAP-Fehler {0}: {1}' -f $exception.ErrorCode, $NoAnswerText[$exception.ErrorCode])
     }
     if ($exception -is [System.DirectoryServices.Protocols.LdapException]) {
         $text = Format-Message $exception.ServerErrorMessage
@@ -346,16 +369,16 @@ function Find-ByDn {
     # their names; the names of a search that failed are left out.
     param($Connection, [string] $Base, [string[]] $Names, [string[]] $Wanted, [string] $Activity)
     $found = @{}
-    for ($start = 0; $start -lt $Names.Count; $start += $Stapelgroesse) {
+    for ($start = 0; $start -lt $Names.Count; $start += $BatchSize) {
         Write-Progress -Activity $Activity -Status "$start von $($Names.Count)" -PercentComplete ([int](100 * $start / $Names.Count))
-        $batch = $Names[$start..([Math]::Min($start + $Stapelgroesse, $Names.Count) - 1)]
+        $batch = $Names[$start..([Math]::Min($start + $BatchSize, $Names.Count) - 1)]
         try {
             $entries = @(Find-Entry $Connection $Base (New-DnFilter $batch) Subtree $Wanted)
         }
         catch {
-            # A name the server cannot take spoils its whole search; no
-            # answer at all ends the run.
-            if (Test-ConnectionLost $_) { throw }
+            # A name the server cannot take spoils its whole search; a
+            # session lost ends the run.
+            if (Test-SessionLost $_) { throw }
             Write-Verbose (Format-Failure $_)
             continue
         }
@@ -365,6 +388,25 @@ function Find-ByDn {
     }
     Write-Progress -Activity $Activity -Completed
     $found
+}
+
+function ConvertFrom-UserData {
+    # One record per data line. A line of the list gives all seven values;
+    # a line of a way back gives, for the attributes to put back, the value
+    # to go back to and the value the directory must still hold (both
+    # $null for an attribute it leaves alone).
+    param([object[]] $Data)
+    $count = $Attribute.Count
+    $users = [System.Collections.Generic.List[hashtable]]::new()
+    foreach ($row in $Data) {
+        $expected = if ($row.Count -gt 2 + $count) { [object[]]$row[(2 + $count)..(1 + 2 * $count)] } else { $null }
+        $users.Add(@{
+            Line = [int]$row[0]; Dn = [string]$row[1]; Target = [object[]]$row[2..(1 + $count)]; Expected = $expected
+            Current = [string[]]::new($count); Entry = $null; Guid = $null; Failure = $null
+            Changes = $null; Kept = $null; Writable = $null
+        })
+    }
+    , $users
 }
 
 function Read-User {
@@ -388,25 +430,23 @@ function Read-User {
             $byName[$names[$n]] = if ($entries.Count -gt 0) { $entries[0] } else { 'nicht gefunden' }
         }
         catch {
-            if (Test-ConnectionLost $_) { throw }
+            if (Test-SessionLost $_) { throw }
             $byName[$names[$n]] = Format-Failure $_
         }
     }
-    $listed = $Attribute
     foreach ($user in $Users) {
         if ($user.Dn -eq '') { continue }
         $result = $byName[$user.Dn]
         if ($result -is [string]) {
-            $user.Fehler = $result
+            $user.Failure = $result
             continue
         }
-        $user.Eintrag = $result
+        $user.Entry = $result
         $attributes = $result.Attributes
         $user.Guid = [guid]::new($attributes['objectGUID'].GetValues([byte[]])[0])
-        $bisher = $user.Bisher
-        for ($i = 0; $i -lt $listed.Count; $i++) {
-            $values = $attributes[$listed[$i]]
-            $bisher[$i] = if ($null -ne $values) { $values.GetValues([string])[0] } else { '' }
+        for ($i = 0; $i -lt $Attribute.Count; $i++) {
+            $values = $attributes[$Attribute[$i]]
+            $user.Current[$i] = if ($null -ne $values) { $values.GetValues([string])[0] } else { '' }
         }
     }
 }
@@ -417,74 +457,80 @@ function Read-Right {
     # each entry, and that costs more than reading everything else.
     param($Connection, [string] $Base, $Users)
     if ($Users.Count -eq 0) { return }
-    $names = @(foreach ($user in $Users) { $user.Eintrag.DistinguishedName })
+    $names = @(foreach ($user in $Users) { $user.Entry.DistinguishedName })
     $found = Find-ByDn $Connection $Base $names @('allowedAttributesEffective') 'Rechte lesen'
     $keys = ConvertTo-DnKey $names
     for ($n = 0; $n -lt $Users.Count; $n++) {
         $user = $Users[$n]
-        $user.Schreibbar = [System.Collections.Generic.HashSet[string]]::new([System.StringComparer]::OrdinalIgnoreCase)
+        $user.Writable = [System.Collections.Generic.HashSet[string]]::new([System.StringComparer]::OrdinalIgnoreCase)
         if (-not $found.ContainsKey($keys[$n])) {
-            $user.Fehler = 'Rechte nicht lesbar'
+            $user.Failure = 'Rechte nicht lesbar'
             continue
         }
         $attributes = $found[$keys[$n]].Attributes
         if ($attributes.Contains('allowedAttributesEffective')) {
-            $user.Schreibbar.UnionWith([string[]]$attributes['allowedAttributesEffective'].GetValues([string]))
+            $user.Writable.UnionWith([string[]]$attributes['allowedAttributesEffective'].GetValues([string]))
         }
     }
 }
 
-function Set-Change {
-    # Marks every user that cannot be changed whatever the directory holds
-    # (no name, read failures, one user on several lines, no surname, values
-    # longer than the directory takes), and notes what differs of the others.
+function Compare-User {
+    # Notes for every user what differs from what the directory holds, or
+    # why it cannot be changed whatever the directory holds (no name, read
+    # failures, one user on several lines, no surname, values longer than
+    # the directory takes), and, in a way back, each attribute changed
+    # since the run, which stays as it is. Returns the users that differ.
     param($Users)
     $ordinal = [System.StringComparer]::Ordinal
-    $listed = $Attribute
-    $limits = @(foreach ($name in $listed) { if ($Hoechstlaenge.ContainsKey($name)) { $Hoechstlaenge[$name] } else { $StandardHoechstlaenge } })
+    $limits = @(foreach ($name in $Attribute) { if ($MaximumLength.ContainsKey($name)) { $MaximumLength[$name] } else { $DefaultMaximumLength } })
     $byGuid = @{}
     foreach ($user in $Users) {
         if ($null -eq $user.Guid) { continue }
         if (-not $byGuid.ContainsKey($user.Guid)) { $byGuid[$user.Guid] = [System.Collections.Generic.List[int]]::new() }
-        $byGuid[$user.Guid].Add($user.Zeile)
+        $byGuid[$user.Guid].Add($user.Line)
     }
     foreach ($user in $Users) {
-        if ($user.Dn -eq '') { $user.Fehler = 'kein DN' }
-        if ($null -ne $user.Fehler) { continue }
+        if ($user.Dn -eq '') { $user.Failure = 'kein DN' }
+        if ($null -ne $user.Failure) { continue }
         if ($byGuid[$user.Guid].Count -gt 1) {
-            $others = @($byGuid[$user.Guid] | Where-Object { $_ -ne $user.Zeile })
-            $user.Fehler = 'derselbe Benutzer wie Zeile ' + ($others -join ', ')
+            $others = @($byGuid[$user.Guid] | Where-Object { $_ -ne $user.Line })
+            $user.Failure = 'derselbe Benutzer wie Zeile ' + ($others -join ', ')
             continue
         }
-        $neu = $user.Neu
-        if ($neu[0] -eq '') {
-            $user.Fehler = 'kein Name'
+        $target = $user.Target
+        # A list's empty surname is a broken row; a way back clears a
+        # surname that the run set.
+        if ($null -eq $user.Expected -and $target[0] -eq '') {
+            $user.Failure = 'kein Name'
             continue
         }
-        $tooLong = $null
-        for ($i = 0; $i -lt $listed.Count; $i++) {
-            if ($neu[$i].Length -gt $limits[$i]) {
-                if ($null -eq $tooLong) { $tooLong = [System.Collections.Generic.List[string]]::new() }
-                $tooLong.Add(('{0} hat {1} Zeichen, das Verzeichnis nimmt höchstens {2}' -f $listed[$i], $neu[$i].Length, $limits[$i]))
-            }
-        }
-        if ($null -ne $tooLong) {
-            $user.Fehler = $tooLong -join '; '
+        $tooLong = @(for ($i = 0; $i -lt $Attribute.Count; $i++) {
+                if ($null -ne $target[$i] -and $target[$i].Length -gt $limits[$i]) {
+                    '{0} hat {1} Zeichen, das Verzeichnis nimmt höchstens {2}' -f $Attribute[$i], $target[$i].Length, $limits[$i]
+                }
+            })
+        if ($tooLong.Count -gt 0) {
+            $user.Failure = $tooLong -join '; '
             continue
         }
         # Exactly: case and blanks count.
-        $bisher = $user.Bisher
-        for ($i = 0; $i -lt $listed.Count; $i++) {
-            if (-not $ordinal.Equals($bisher[$i], $neu[$i])) {
-                if ($null -eq $user.Aenderungen) { $user.Aenderungen = [System.Collections.Generic.List[object]]::new() }
-                $user.Aenderungen.Add(@{ Name = $listed[$i]; Alt = $bisher[$i]; Neu = $neu[$i] })
+        for ($i = 0; $i -lt $Attribute.Count; $i++) {
+            $now = $user.Current[$i]
+            if ($null -eq $target[$i] -or $ordinal.Equals($now, $target[$i])) { continue }
+            if ($null -ne $user.Expected -and -not $ordinal.Equals($now, $user.Expected[$i])) {
+                if ($null -eq $user.Kept) { $user.Kept = [System.Collections.Generic.List[object]]::new() }
+                $user.Kept.Add(@{ Name = $Attribute[$i]; Found = $now })
+                continue
             }
+            if ($null -eq $user.Changes) { $user.Changes = [System.Collections.Generic.List[object]]::new() }
+            $user.Changes.Add(@{ Name = $Attribute[$i]; Old = $now; New = [string]$target[$i] })
         }
     }
+    , @(foreach ($user in $Users) { if ($null -eq $user.Failure -and $null -ne $user.Changes) { $user } })
 }
 
 function Test-Carriable {
-    # Whether the list's field rules read the value back exactly: a field
+    # Whether the record's field rules read the value back exactly: a field
     # ends at the first quote-semicolon, loses leading blanks and control
     # characters, and a line holds no line break.
     param([string] $Value)
@@ -492,9 +538,89 @@ function Test-Carriable {
         ($Value.Length -gt 0 -and [int]$Value[0] -le 32))
 }
 
-function ConvertTo-ListRow {
-    param([string[]] $Values, [string] $Dn)
-    ((@($Values) + @('', $Dn)) | ForEach-Object { '"' + $_ + '"' }) -join ';'
+function Get-Plan {
+    # The users the run would change: those that differ, less those whose
+    # change the account may not write or the record could not hold.
+    param($Users)
+    , @(foreach ($user in $Users) {
+            if ($null -ne $user.Failure -or $null -eq $user.Changes) { continue }
+            $denied = @(foreach ($change in $user.Changes) { if (-not $user.Writable.Contains($change.Name)) { $change.Name } })
+            # What the list gave was read by the record's own rules.
+            $lost = @(foreach ($change in $user.Changes) { if (-not (Test-Carriable $change.Old)) { $change.Name } })
+            if (-not (Test-Carriable $user.Dn)) { $lost += 'DN' }
+            if ($denied.Count -gt 0) { $user.Failure = 'keine Schreibrechte für ' + ($denied -join ', ') }
+            elseif ($lost.Count -gt 0) {
+                $user.Failure = 'bisheriger Wert von ' + ($lost -join ', ') + ' lässt sich in der Liste der vorherigen Werte nicht genau speichern'
+            }
+            else { $user }
+        })
+}
+
+function Get-DefaultChangeLimit {
+    # A normal night changes few users; a broken list (a column emptied or
+    # moved) changes nearly all. A way back changes only what a run did.
+    param($Users)
+    foreach ($user in $Users) { if ($null -ne $user.Expected) { return $Users.Count } }
+    [int][Math]::Max(25, [Math]::Floor($Users.Count / 10))
+}
+
+function Format-LineList {
+    # "Zeile 2, 5, 9", the first few, then how many more.
+    param([System.Collections.Generic.List[int]] $Lines)
+    $text = 'Zeile ' + (@($Lines | Select-Object -First $NamedLines) -join ', ')
+    if ($Lines.Count -gt $NamedLines) { $text += " und $($Lines.Count - $NamedLines) weitere" }
+    $text
+}
+
+function Format-AttributeSummary {
+    # One line per attribute that the users' changes touch: how many users
+    # get it set (it was empty), changed, or cleared, named by $Words, with
+    # the list lines of each when $WithLines.
+    param($Users, [string[]] $Words, [bool] $WithLines)
+    $lines = @{}
+    foreach ($user in $Users) {
+        foreach ($change in $user.Changes) {
+            if (-not $lines.ContainsKey($change.Name)) {
+                $lines[$change.Name] = [System.Collections.Generic.List[int][]]@(
+                    [System.Collections.Generic.List[int]]::new(), [System.Collections.Generic.List[int]]::new(),
+                    [System.Collections.Generic.List[int]]::new())
+            }
+            $kind = if ($change.Old -eq '') { 0 } elseif ($change.New -eq '') { 2 } else { 1 }
+            $lines[$change.Name][$kind].Add($user.Line)
+        }
+    }
+    foreach ($name in $Attribute) {
+        if (-not $lines.ContainsKey($name)) { continue }
+        $parts = @(for ($k = 0; $k -lt 3; $k++) {
+                $kind = $lines[$name][$k]
+                if ($kind.Count -eq 0) { continue }
+                if ($WithLines) { "$($kind.Count) $($Words[$k]) ($(Format-LineList $kind))" } else { "$($kind.Count) $($Words[$k])" }
+            })
+        "$name`: " + ($parts -join ', ')
+    }
+}
+
+function Write-Plan {
+    param($Users)
+    Format-AttributeSummary $Users @('setzen', 'ändern', 'löschen') $true | ForEach-Object { Write-Host $_ }
+}
+
+function Test-Prompting {
+    # Whether the run asks before each change (-Confirm).
+    -not $WhatIfPreference -and $ConfirmPreference -ne [System.Management.Automation.ConfirmImpact]::None -and
+        $ConfirmPreference -le [System.Management.Automation.ConfirmImpact]::Medium
+}
+
+function Test-NonInteractive {
+    # Whether PowerShell was started with -NonInteractive (or -noni, ...):
+    # its own arguments, up to the one that names the script or command.
+    foreach ($argument in @([Environment]::GetCommandLineArgs() | Select-Object -Skip 1)) {
+        if ($argument -notmatch '^(-{1,2}|/)(?<name>[A-Za-z]+)$') { continue }
+        $name = $Matches.name.ToLowerInvariant()
+        if ('file'.StartsWith($name) -or 'command'.StartsWith($name) -or 'encodedcommand'.StartsWith($name)) { return $false }
+        if ($name.Length -ge 4 -and 'noninteractive'.StartsWith($name)) { return $true }
+    }
+    $false
 }
 
 function Open-PreviousValues {
@@ -520,7 +646,7 @@ function Open-PreviousValues {
             $stream = $null
         }
         else {
-            [byte[]]$head = [System.Text.Encoding]::UTF8.GetPreamble() + $Utf8.GetBytes($VorherKopf + "`r`n")
+            [byte[]]$head = [System.Text.Encoding]::UTF8.GetPreamble() + $Utf8.GetBytes($RecordHeader + "`r`n")
             $stream.Write($head, 0, $head.Length)
             $stream.Flush($true)
         }
@@ -529,10 +655,16 @@ function Open-PreviousValues {
 }
 
 function Write-PreviousValues {
-    # One row, on the disk before the change is sent; a row the disk did
-    # not take whole is cut off again, so that no half row is ever read back.
-    param($List, [string] $Row)
-    $bytes = $Utf8.GetBytes($Row + "`r`n")
+    # A user's rows, one per attribute to change, on the disk before the
+    # change is sent; rows the disk did not take whole are cut off again,
+    # so that no half row is ever read back. Returns where they start.
+    param($List, $User)
+    $text = [System.Text.StringBuilder]::new()
+    foreach ($change in $User.Changes) {
+        [void]$text.Append('"').Append($User.Dn).Append('";"').Append($change.Name).Append('";"').Append($change.Old).
+            Append('";"').Append($change.New).Append("`"`r`n")
+    }
+    $bytes = $Utf8.GetBytes($text.ToString())
     $start = $List.Stream.Position
     try {
         $List.Stream.Write($bytes, 0, $bytes.Length)
@@ -542,26 +674,26 @@ function Write-PreviousValues {
         $List.Stream.SetLength($start)
         throw
     }
-    $List.Rows++
+    $List.Rows += $User.Changes.Count
     $start
 }
 
 function Undo-PreviousValues {
-    # The row of a user that was not changed after all.
-    param($List, [long] $Start)
+    # The rows of a user that was not changed after all.
+    param($List, $User, [long] $Start)
     $List.Stream.SetLength($Start)
     $List.Stream.Flush($true)
-    $List.Rows--
+    $List.Rows -= $User.Changes.Count
 }
 
 function New-ModifyRequest {
     # The old value deleted by its value and the new one added, so that a
     # value someone changed in between makes the server refuse the request.
-    param($User, $Changes)
+    param($User)
     $request = [System.DirectoryServices.Protocols.ModifyRequest]::new()
-    $request.DistinguishedName = $User.Eintrag.DistinguishedName
-    foreach ($change in $Changes) {
-        foreach ($step in @(@('Delete', $change.Alt), @('Add', $change.Neu))) {
+    $request.DistinguishedName = $User.Entry.DistinguishedName
+    foreach ($change in $User.Changes) {
+        foreach ($step in @(@('Delete', $change.Old), @('Add', $change.New))) {
             if ($step[1] -eq '') { continue }
             $modification = [System.DirectoryServices.Protocols.DirectoryAttributeModification]::new()
             $modification.Name = $change.Name
@@ -573,214 +705,246 @@ function New-ModifyRequest {
     $request
 }
 
-function Get-WriteRefusal {
-    # Why a user whose values differ cannot be changed: an attribute the
-    # account may not write, or a previous value the list cannot carry.
-    param($User, $Changes)
-    $denied = @(foreach ($change in $Changes) { if (-not $User.Schreibbar.Contains($change.Name)) { $change.Name } })
-    if ($denied.Count -gt 0) { return 'keine Schreibrechte für ' + ($denied -join ', ') }
-    $lost = @(for ($i = 0; $i -lt $Attribute.Count; $i++) { if (-not (Test-Carriable $User.Bisher[$i])) { $Attribute[$i] } })
-    if (-not (Test-Carriable $User.Dn)) { $lost += 'DN' }
-    if ($lost.Count -gt 0) {
-        return 'bisheriger Wert von ' + ($lost -join ', ') + ' lässt sich in der Liste der vorherigen Werte nicht genau speichern'
-    }
-    $null
-}
-
 function Get-ChangeSinceRead {
-    # The user's seven attributes read again right before its change, and
+    # The attributes to change read again right before the change, and
     # compared exactly with what the run read: the server's own match
     # ignores case and extra blanks, so the guard of the change itself does
     # not see such an edit. The attributes that differ, or $null.
     param($Connection, $User)
-    $entries = @(Find-Entry $Connection $User.Eintrag.DistinguishedName '(objectClass=*)' Base $Attribute)
+    $names = @(foreach ($change in $User.Changes) { $change.Name })
+    $entries = @(Find-Entry $Connection $User.Entry.DistinguishedName '(objectClass=*)' Base $names)
     if ($entries.Count -eq 0) { return 'nicht mehr gefunden' }
     $ordinal = [System.StringComparer]::Ordinal
     $attributes = $entries[0].Attributes
-    $differ = @(for ($i = 0; $i -lt $Attribute.Count; $i++) {
-            $values = $attributes[$Attribute[$i]]
+    $differ = @(foreach ($change in $User.Changes) {
+            $values = $attributes[$change.Name]
             $now = if ($null -ne $values) { $values.GetValues([string])[0] } else { '' }
-            if (-not $ordinal.Equals($now, $User.Bisher[$i])) { $Attribute[$i] }
+            if (-not $ordinal.Equals($now, $change.Old)) { $change.Name }
         })
     if ($differ.Count -eq 0) { return $null }
     $differ -join ', '
 }
 
-function Invoke-Update {
-    # The run: reads every user, then changes one user after the other.
-    # Leaves the exit code in $script:Ergebnis.
-    param([object[]] $Data, [bool] $DryRun)
-    $users = [System.Collections.Generic.List[hashtable]]::new()
-    foreach ($row in $Data) {
-        $users.Add(@{
-            Zeile = [int]$row[0]; Dn = [string]$row[1]; Neu = [string[]]$row[2..8]
-            Bisher = [string[]]::new($Attribute.Count); Eintrag = $null; Guid = $null; Fehler = $null
-            Aenderungen = $null; Schreibbar = $null
-        })
-    }
+function Format-Change {
+    param($Change)
+    '{0} "{1}" -> "{2}"' -f $Change.Name, $Change.Old, $Change.New
+}
 
+function Invoke-Plan {
+    # Changes the planned users one after the other, in list order, and
+    # reports every user on its way: one record per user with its outcome
+    # (Changed, Unchanged, Failed, Skipped, MaybeChanged, NotTried). The
+    # first request that finds the session lost, and an answer that never
+    # comes at a -Confirm prompt, stop all further requests.
+    param($Connection, $Users, [string] $Stem, [bool] $DryRun)
+    $results = [System.Collections.Generic.List[object]]::new()
+    $list = $null
+    $listFailure = $null
+    $stop = $null
+    # A dry run's change lines say so, in a log that holds real runs too.
+    $mark = if ($DryRun) { 'Probelauf: ' } else { '' }
+    $done = 0
+    foreach ($user in $Users) {
+        if ($done % 100 -eq 0) {
+            Write-Progress -Activity 'Benutzer ändern' -Status "$done von $($Users.Count)" -PercentComplete ([int](100 * $done / $Users.Count))
+        }
+        $done++
+        $where = "Zeile $($user.Line) ($($user.Dn))"
+        foreach ($kept in $user.Kept) {
+            Write-Host ('{0}: {1} seit dem Lauf geändert, bleibt "{2}"' -f $where, $kept.Name, $kept.Found)
+        }
+        if ($null -ne $user.Failure) { $result = @{ Outcome = 'Failed'; Failure = $user.Failure } }
+        # Most users of a run differ in nothing.
+        elseif ($null -eq $user.Changes) { $result = @{ Outcome = 'Unchanged' } }
+        elseif ($null -ne $stop) { $result = @{ Outcome = 'NotTried' } }
+        else {
+            if ($null -eq $list -and $null -eq $listFailure) {
+                try {
+                    $list = Open-PreviousValues $Stem $DryRun
+                }
+                catch {
+                    $listFailure = 'vorherige Werte nicht gespeichert'
+                    Write-Host "Die Liste der vorherigen Werte lässt sich nicht anlegen: $Stem.csv: $(Format-Failure $_)"
+                }
+            }
+            if ($null -ne $listFailure) { $result = @{ Outcome = 'Failed'; Failure = $listFailure } }
+            elseif ($DryRun) { $result = @{ Outcome = 'Changed' } }
+            else {
+                $result = Set-User $Connection $user $list $where
+                if ($result.ContainsKey('Stop')) { $stop = $result.Stop }
+                if ($result.ContainsKey('RecordFailed')) { $listFailure = 'vorherige Werte nicht gespeichert' }
+            }
+        }
+        $result.User = $user
+        switch ($result.Outcome) {
+            'Failed' { Write-Host "Fehler in $where`: $($result.Failure)" }
+            'Changed' { foreach ($change in $user.Changes) { Write-Host ('{0}{1}: {2}' -f $mark, $where, (Format-Change $change)) } }
+            'Skipped' { Write-Host "$where`: übersprungen" }
+            'MaybeChanged' { Write-Host "Fehler in $where`: keine Antwort ($($stop.Reason)); vielleicht geändert, die vorherigen Werte stehen in der Liste" }
+        }
+        $results.Add($result)
+    }
+    Write-Progress -Activity 'Benutzer ändern' -Completed
+    [pscustomobject]@{ Results = $results; List = $list; Stop = $stop }
+}
+
+function Set-User {
+    # One user's change, after -Confirm, a second read and its rows in the
+    # record. Returns its Outcome (Changed, Skipped, Failed with a Failure,
+    # MaybeChanged or NotTried with a Stop that ends the run: its Kind, Lost
+    # or NoAnswer, and Reason), and RecordFailed when its rows could not be
+    # written.
+    param($Connection, $User, $List, [string] $Where)
+    $text = @(foreach ($change in $User.Changes) { Format-Change $change }) -join ', '
+    try {
+        # PowerShell's own What if: lines are never printed: -WhatIf does not get here.
+        if (-not $PSCmdlet.ShouldProcess("$Where`: $text", "$Where ändern? $text", 'Benutzer ändern')) { return @{ Outcome = 'Skipped' } }
+    }
+    catch {
+        if ($_.Exception -is [System.Management.Automation.PipelineStoppedException]) { throw }
+        # Input that ended at the prompt, or a host that cannot ask.
+        return @{ Outcome = 'NotTried'; Stop = @{ Kind = 'NoAnswer'; Reason = '' } }
+    }
+    try {
+        $since = Get-ChangeSinceRead $Connection $User
+    }
+    catch {
+        if (Test-SessionLost $_) { return @{ Outcome = 'NotTried'; Stop = @{ Kind = 'Lost'; Reason = (Format-Failure $_) } } }
+        return @{ Outcome = 'Failed'; Failure = (Format-Failure $_) }
+    }
+    if ($null -ne $since) { return @{ Outcome = 'Failed'; Failure = "seit dem Lesen im Verzeichnis geändert: $since" } }
+    try {
+        $rowStart = Write-PreviousValues $List $User
+    }
+    catch {
+        return @{ Outcome = 'Failed'; Failure = "vorherige Werte nicht gespeichert: $(Format-Failure $_)"; RecordFailed = $true }
+    }
+    try {
+        [void](Send-Request $Connection (New-ModifyRequest $User))
+    }
+    catch {
+        # No answer: the change may be in, its rows stay, and nothing more
+        # is sent. A refusal leaves the user as it was, and its rows go again.
+        if (Test-SessionLost $_) { return @{ Outcome = 'MaybeChanged'; Stop = @{ Kind = 'Lost'; Reason = (Format-Failure $_) } } }
+        Undo-PreviousValues $List $User $rowStart
+        return @{ Outcome = 'Failed'; Failure = (Format-Failure $_) }
+    }
+    @{ Outcome = 'Changed' }
+}
+
+function Close-PreviousValues {
+    # Closes the record and names it; a record without a row goes again.
+    param($List)
+    if ($null -eq $List -or $null -eq $List.Stream) { return }
+    try {
+        $List.Stream.Dispose()
+        if ($List.Rows -eq 0) { [System.IO.File]::Delete($List.Path) }
+    }
+    catch {
+        Write-Host "Die Liste der vorherigen Werte lässt sich nicht schließen: $($List.Path): $(Format-Failure $_)"
+    }
+    if ($List.Rows -gt 0) { Write-Host "Vorherige Werte: $($List.Path)" }
+}
+
+function Write-Report {
+    # The run's last lines, from the records of its users; returns the exit code.
+    param($Run, [bool] $DryRun, [string] $OverLimit)
+    $count = @{}
+    foreach ($outcome in @('Changed', 'Unchanged', 'Skipped', 'MaybeChanged', 'NotTried')) { $count[$outcome] = 0 }
+    # Failures are counted by users: one user on several lines is one.
+    $failedUsers = [System.Collections.Generic.HashSet[string]]::new()
+    $keptValues = 0
+    $keptUsers = 0
+    foreach ($result in $Run.Results) {
+        $user = $result.User
+        if ($result.Outcome -eq 'Failed') {
+            [void]$failedUsers.Add($(if ($null -ne $user.Guid) { [string]$user.Guid } else { "Zeile $($user.Line)" }))
+        }
+        else { $count[$result.Outcome]++ }
+        if ($null -ne $user.Kept) {
+            $keptValues += $user.Kept.Count
+            $keptUsers++
+        }
+    }
+    $failed = $failedUsers.Count
+    Close-PreviousValues $Run.List
+    $changedUsers = @(foreach ($result in $Run.Results) { if ($result.Outcome -eq 'Changed') { $result.User } })
+    if ($DryRun) { Write-Plan $changedUsers }
+    else { Format-AttributeSummary $changedUsers @('gesetzt', 'geändert', 'gelöscht') $false | ForEach-Object { Write-Host $_ } }
+    if ($keptValues -gt 0) { Write-Host "Seit dem Lauf geändert und belassen: $keptValues Werte bei $keptUsers Benutzern." }
+    $skipped = if ($count.Skipped -gt 0) { ", $($count.Skipped) übersprungen" } else { '' }
+    if ($null -ne $Run.Stop) {
+        $why = if ($Run.Stop.Kind -eq 'Lost') { "Verbindung zum Verzeichnis verloren ($($Run.Stop.Reason))" } else { 'Keine Antwort auf die Rückfrage, die Eingabe ist zu Ende' }
+        Write-Host "$why`: $($count.NotTried) Benutzer nicht versucht."
+        Write-Host ("Abgebrochen: $($count.Changed) Benutzer geändert, $($count.MaybeChanged) vielleicht geändert, " +
+            "$($count.NotTried) nicht versucht$skipped, $($count.Unchanged) unverändert, $failed mit Fehlern.")
+        return 3
+    }
+    if ($DryRun) {
+        if ($OverLimit -ne '') { Write-Host "Ein echter Lauf hielte an: $OverLimit" }
+        Write-Host "Probelauf: $($count.Changed) Benutzer würden geändert, $($count.Unchanged) unverändert, $failed mit Fehlern."
+        if ($OverLimit -ne '') { return 4 }
+    }
+    else {
+        Write-Host "Fertig: $($count.Changed) Benutzer geändert$skipped, $($count.Unchanged) unverändert, $failed mit Fehlern."
+    }
+    if ($failed -gt 0) { 1 } else { 0 }
+}
+
+function Write-NotStarted {
+    param([string] $Text)
+    Write-Host $Text
+    Write-Host 'Nichts geändert.'
+    2
+}
+
+function Invoke-Update {
+    # The run: read every user, plan every change, check the change limit,
+    # change, report. Returns the exit code.
+    param([object[]] $Data, [bool] $DryRun, $Limit)
+    $users = ConvertFrom-UserData $Data
+    if ((Test-Prompting) -and (Test-NonInteractive)) {
+        return Write-NotStarted ('-Confirm fragt vor jeder Änderung, aber PowerShell läuft mit -NonInteractive und kann ' +
+            'nicht fragen: ohne -Confirm starten, oder ohne -NonInteractive.')
+    }
     $where = if ($Server -eq '') { 'Domänencontroller der eigenen Domäne' } else { $Server }
     $refusal = Get-BindRefusal $Server $Credential
-    if ($null -ne $refusal) {
-        Write-Output "Anmeldung am Verzeichnis nicht möglich ($where): $refusal"
-        Write-Output 'Nichts geändert.'
-        $script:Ergebnis = 2
-        return
-    }
+    if ($null -ne $refusal) { return Write-NotStarted "Anmeldung am Verzeichnis nicht möglich ($where): $refusal" }
     try {
         Add-Type -AssemblyName System.DirectoryServices.Protocols
         $script:LdapCall = New-LdapCall
         $connection = Connect-Directory $Server $Credential
     }
     catch {
-        Write-Output "Anmeldung am Verzeichnis nicht möglich ($where): $(Format-Failure $_)"
-        Write-Output 'Nichts geändert.'
-        $script:Ergebnis = 2
-        return
+        return Write-NotStarted "Anmeldung am Verzeichnis nicht möglich ($where): $(Format-Failure $_)"
     }
     try {
         $rootDse = Send-Request $connection ([System.DirectoryServices.Protocols.SearchRequest]::new(
                 '', '(objectClass=*)', [System.DirectoryServices.Protocols.SearchScope]::Base, @('defaultNamingContext')))
         $base = $rootDse.Entries[0].Attributes['defaultNamingContext'].GetValues([string])[0]
         Read-User $connection $base $users
-        Set-Change $users
-        Read-Right $connection $base @(foreach ($user in $users) { if ($null -eq $user.Fehler -and $null -ne $user.Aenderungen) { $user } })
+        Read-Right $connection $base (Compare-User $users)
     }
     catch {
-        Write-Output "Lesen aus dem Verzeichnis nicht möglich: $(Format-Failure $_)"
-        Write-Output 'Nichts geändert.'
-        $script:Ergebnis = 2
-        return
+        return Write-NotStarted "Lesen aus dem Verzeichnis nicht möglich: $(Format-Failure $_)"
     }
-
+    $plan = Get-Plan $users
+    if ($null -eq $Limit) { $Limit = Get-DefaultChangeLimit $users }
+    $overLimit = ''
+    if ($plan.Count -gt $Limit) {
+        $overLimit = "$($plan.Count) Benutzer würden geändert, erlaubt sind $Limit (-ChangeLimit)."
+        if (-not $DryRun) {
+            Write-Host "Zu viele Änderungen: $overLimit"
+            Write-Plan $plan
+            Write-Host 'Nichts geändert.'
+            return 4
+        }
+    }
     $scriptPath = $PSCommandPath
     $stem = Join-Path ([System.IO.Path]::GetDirectoryName($scriptPath)) (
         [System.IO.Path]::GetFileNameWithoutExtension($scriptPath) + '-vorher-' + (Get-Date -Format 'yyyyMMdd-HHmmss'))
-    $list = $null
-    $listFailure = $null
-    $changed = 0; $unchanged = 0; $skipped = 0; $done = 0
-    # After a lost connection: what it was, the user whose change may be in,
-    # and the users not tried.
-    $lost = $null
-    $maybeChanged = 0
-    $notTried = 0
-    # A dry run's change lines say so, in a log that holds real runs too.
-    $mark = if ($DryRun) { 'Probelauf: ' } else { '' }
-    # Failures are counted by users: one user on several lines is one.
-    $failedUsers = [System.Collections.Generic.HashSet[string]]::new()
-    foreach ($user in $users) {
-        if ($done % 100 -eq 0) {
-            Write-Progress -Activity 'Benutzer ändern' -Status "$done von $($users.Count)" -PercentComplete ([int](100 * $done / $users.Count))
-        }
-        $done++
-        # Most users of a run differ in nothing.
-        if ($null -eq $user.Fehler -and $null -eq $user.Aenderungen) {
-            $unchanged++
-            continue
-        }
-        $where = "Zeile $($user.Zeile) ($($user.Dn))"
-        try {
-            if ($null -ne $user.Fehler) { throw $user.Fehler }
-            $changes = $user.Aenderungen
-            $refusal = Get-WriteRefusal $user $changes
-            if ($null -ne $refusal) { throw $refusal }
-            if ($null -ne $lost) {
-                $notTried++
-                continue
-            }
-            if ($null -eq $list -and $null -eq $listFailure) {
-                try {
-                    $list = Open-PreviousValues $stem $DryRun
-                }
-                catch {
-                    $listFailure = 'vorherige Werte nicht gespeichert'
-                    Write-Output "Die Liste der vorherigen Werte lässt sich nicht anlegen: $stem.csv: $(Format-Failure $_)"
-                }
-            }
-            if ($null -ne $listFailure) { throw $listFailure }
-            if (-not $DryRun) {
-                # -WhatIf never gets here: its own lines are the run's, without PowerShell's "What if:".
-                $text = @(foreach ($change in $changes) { '{0} "{1}" -> "{2}"' -f $change.Name, $change.Alt, $change.Neu }) -join ', '
-                if (-not $PSCmdlet.ShouldProcess("$where`: $text", "$where ändern? $text", 'Benutzer ändern')) {
-                    Write-Output "$where`: übersprungen"
-                    $skipped++
-                    continue
-                }
-                try {
-                    $since = Get-ChangeSinceRead $connection $user
-                }
-                catch {
-                    if (Test-ConnectionLost $_) {
-                        $lost = Format-Failure $_
-                        $notTried++
-                        continue
-                    }
-                    throw
-                }
-                if ($null -ne $since) { throw "seit dem Lesen im Verzeichnis geändert: $since" }
-                try {
-                    $rowStart = Write-PreviousValues $list (ConvertTo-ListRow $user.Bisher $user.Dn)
-                }
-                catch {
-                    $listFailure = 'vorherige Werte nicht gespeichert'
-                    throw "$listFailure`: $(Format-Failure $_)"
-                }
-                try {
-                    [void](Send-Request $connection (New-ModifyRequest $user $changes))
-                }
-                catch {
-                    # No answer: the change may be in, its row stays, and
-                    # nothing more is sent. A refusal leaves the user as it
-                    # was, and its row goes again.
-                    if (Test-ConnectionLost $_) {
-                        $lost = Format-Failure $_
-                        $maybeChanged++
-                        Write-Output "Fehler in $where`: keine Antwort ($lost); vielleicht geändert, die vorherigen Werte stehen in der Liste"
-                        continue
-                    }
-                    Undo-PreviousValues $list $rowStart
-                    throw
-                }
-            }
-            foreach ($change in $changes) {
-                Write-Output ('{0}{1}: {2} "{3}" -> "{4}"' -f $mark, $where, $change.Name, $change.Alt, $change.Neu)
-            }
-            $changed++
-        }
-        catch {
-            $key = if ($null -ne $user.Guid) { [string]$user.Guid } else { "Zeile $($user.Zeile)" }
-            [void]$failedUsers.Add($key)
-            Write-Output "Fehler in $where`: $(Format-Failure $_)"
-        }
-    }
-    Write-Progress -Activity 'Benutzer ändern' -Completed
-    $failed = $failedUsers.Count
-
-    if ($null -ne $list -and $null -ne $list.Stream) {
-        try {
-            $list.Stream.Dispose()
-            if ($list.Rows -eq 0) { [System.IO.File]::Delete($list.Path) }
-        }
-        catch {
-            Write-Output "Die Liste der vorherigen Werte lässt sich nicht schließen: $($list.Path): $(Format-Failure $_)"
-        }
-        if ($list.Rows -gt 0) { Write-Output "Vorherige Werte: $($list.Path)" }
-    }
-    $skippedText = if ($skipped -gt 0) { ", $skipped übersprungen" } else { '' }
-    if ($null -ne $lost) {
-        Write-Output "Verbindung zum Verzeichnis verloren ($lost): $notTried Benutzer nicht versucht."
-        Write-Output ("Abgebrochen: $changed Benutzer geändert, $maybeChanged vielleicht geändert, $notTried nicht versucht$skippedText, " +
-            "$unchanged unverändert, $failed mit Fehlern.")
-        $script:Ergebnis = 3
-        return
-    }
-    if ($DryRun) {
-        Write-Output "Probelauf: $changed Benutzer würden geändert, $unchanged unverändert, $failed mit Fehlern."
-    }
-    else {
-        Write-Output "Fertig: $changed Benutzer geändert$skippedText, $unchanged unverändert, $failed mit Fehlern."
-    }
-    $script:Ergebnis = if ($failed -gt 0) { 1 } else { 0 }
+    $run = Invoke-Plan $connection $users $stem $DryRun
+    Write-Report $run $DryRun $overLimit
 }
 
 # Redirected output (a scheduled task's log) in UTF-8, so that every name
@@ -792,11 +956,12 @@ $Utf8 = [System.Text.UTF8Encoding]::new($false, $true)
 $LdapCall = $null
 
 # One line per user: line in the list, DN, then the seven values in the
-# order of $Attribute; an empty value clears the attribute.
-$Benutzer = @(
+# order of $Attribute; an empty value clears the attribute. A line of a way
+# back adds the seven values the directory must still hold, and has $null
+# for each attribute it leaves alone.
+$UserData = @(
 # @@BENUTZER@@
 )
 
-$Ergebnis = 2
-Invoke-Update $Benutzer ([bool]$WhatIfPreference)
-exit $Ergebnis
+$limit = if ($PSBoundParameters.ContainsKey('ChangeLimit')) { $ChangeLimit } else { $null }
+exit (Invoke-Update $UserData ([bool]$WhatIfPreference) $limit)
