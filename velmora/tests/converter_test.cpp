@@ -11,6 +11,7 @@
 
 #include "test_support/files.h"
 #include "test_support/write_protection.h"
+#include "utf16_text.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -377,6 +378,9 @@ constexpr const char* kNoUsers = "Die Benutzerliste enthält keine Benutzer.\n";
 constexpr const char* kEndedAtLine = "Zeile ";
 constexpr const char* kEndedNote = ": Strg+Z beendet die Liste, was danach steht, wird nicht gelesen\n";
 constexpr const char* kUsers = "Name;Vorname\r\nA;a\r\n";
+constexpr const char* kRecord = "DN;Attribut;Vorher;Geschrieben\r\n\"CN=Anna Alt,OU=IT\";\"title\";\"a\";\"b\"\r\n";
+constexpr const char* kRecordRefused = "Eine Liste der vorherigen Werte wird nur mit --nur-aenderungen oder --powershell "
+                                       "zum Skript, das zur\u00fccknimmt: {list}\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConverterRefusal,
@@ -420,7 +424,23 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"PowerShellIntoAVbsMissingList", std::nullopt, ScriptBefore::kNone,
                     {"{list}", "{script}", "--powershell"}, 2, "Das PowerShell-Skript muss auf .ps1 enden: {script}\n"},
         RefusalCase{"PowerShellBlankRowsOnly", "Name;Vorname\r\n\r\n;;;\r\n", ScriptBefore::kNone,
-                    {"--powershell", "{list}", "{list}.ps1"}, 1, kNoUsers}),
+                    {"--powershell", "{list}", "{list}.ps1"}, 1, kNoUsers},
+        // A record of previous values goes back only through the scripts that
+        // read first; the others would take its DNs for surnames.
+        RefusalCase{"RecordForTheWindowsScript", kRecord, ScriptBefore::kEarlier, kListAndScript, 2, kRecordRefused},
+        RefusalCase{"RecordForTheScriptThatCarriesOn", kRecord, ScriptBefore::kNone,
+                    {"{list}", "--weiter-bei-fehlern", "{script}"}, 2, kRecordRefused},
+        RefusalCase{"RecordWithALineItCannotTrust",
+                    std::string(kRecord) + "\"CN=Anna Alt,OU=IT\";\"foo\";\"a\";\"b\"\r\n", ScriptBefore::kEarlier,
+                    {"--nur-aenderungen", "{list}", "{script}"}, 1, "Zeile 3: unbekanntes Attribut: foo\n"},
+        RefusalCase{"RecordWithALineItCannotTrustPowerShell",
+                    std::string(kRecord) + "\"CN=Anna Alt,OU=IT\";\"title\";\"c\";\"d\"\r\n", ScriptBefore::kNone,
+                    {"--powershell", "{list}", "{list}.ps1"}, 1,
+                    "Zeile 3: title steht f\u00fcr diesen Benutzer schon in Zeile 2\n"},
+        RefusalCase{"RecordHeaderOnly", "DN;Attribut;Vorher;Geschrieben\r\n", ScriptBefore::kEarlier,
+                    {"--nur-aenderungen", "{list}", "{script}"}, 1, kNoUsers},
+        RefusalCase{"RecordBlankLinesOnly", "\xef\xbb\xbf" "DN;Attribut;Vorher;Geschrieben\r\n\r\n;;;\r\n",
+                    ScriptBefore::kNone, {"--powershell", "{list}", "{list}.ps1"}, 1, kNoUsers}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // A file that cannot be read or written: exit 1, and the message says why
@@ -648,6 +668,77 @@ TEST_F(Converter, EveryStyleNamesTheRepeatedUsers)
         const std::string script = ReadBytes(style.script);
         EXPECT_EQ(Count(script, "GetObject(\"") + Count(script, "\r\nChangeUser "), style.blocks) << script;
     }
+}
+
+// A record of previous values, in each encoding a run writes it or an
+// administrator saves it, becomes the script that goes back in either style
+// that reads first; standard error names its lines as a list's.
+TEST_F(Converter, TurnsARecordIntoTheScriptThatGoesBack)
+{
+    const auto record = [](std::string_view oe, std::string_view ue) {
+        const std::string joerg = "CN=J" + std::string(oe) + "rg M" + std::string(ue) + "ller,OU=IT";
+        return "DN;Attribut;Vorher;Geschrieben\r\n"
+               "\"" + joerg + "\";\"sn\";\"\";\"M" + std::string(ue) + "ller\"\r\n"              // 2
+               "\"" + joerg + "\";\"title\";\"Leiter\";\"Chef\"\r\n"                               // 3
+               "\r\n"                                                                                     // 4
+               "\"CN=Bea Berg,OU=IT\";\"title\";\"" + std::string(129, 't') + "\";\"b\"\r\n"       // 5
+               "\"cn=j" + std::string(oe) + "rg m" + std::string(ue) + "ller, ou=it\";\"mobile\";\"1\";\"2\"\r\n"  // 6
+               "\"CN=Carl Cron,OU=IT\";\"department\";\"Einkauf\";\"\"\r\n";                       // 7
+    };
+    const std::string utf8 = record("\u00f6", "\u00fc");
+    const std::string encodings[] = {record("\xf6", "\xfc"), "\xef\xbb\xbf" + utf8, utf8, velmora_tests::Utf16Text(utf8)};
+    const struct {
+        const char* switchName;
+        std::string script;
+        std::vector<std::string> lines;  // some of the script's lines
+    } styles[] = {
+        {"--powershell", dir_.Path("zurueck.ps1"),
+         {",(2, 'CN=J\u00f6rg M\u00fcller,OU=IT', '', $null, 'Leiter', $null, $null, $null, $null, "
+          "'M\u00fcller', $null, 'Chef', $null, $null, $null, $null)\r\n",
+          ",(7, 'CN=Carl Cron,OU=IT', $null, $null, $null, 'Einkauf', $null, $null, $null, "
+          "$null, $null, $null, '', $null, $null, $null)\r\n"}},
+        {"--nur-aenderungen", dir_.Path("zurueck.vbs"),
+         {"\r\nReportFailure 2, \"CN=J\xf6rg M\xfcller,OU=IT\", \"derselbe Benutzer wie Zeile 6\"\r\n"
+          "ReportFailure 5, \"CN=Bea Berg,OU=IT\", \"Titel hat 129 Zeichen, das Verzeichnis nimmt h\xf6" "chstens 128\"\r\n"
+          "ReportLine 6, \"cn=j\xf6rg m\xfcller, ou=it\", \"derselbe Benutzer wie Zeile 2\"\r\n"
+          "RestoreUser 7, \"CN=Carl Cron,OU=IT\", \"LDAP://CN=Carl Cron,OU=IT\", "
+          "Array(Null, Null, Null, \"Einkauf\", Null, Null, Null), Array(Null, Null, Null, \"\", Null, Null, Null)\r\n"}},
+    };
+    for (const auto& style : styles) {
+        std::optional<std::string> first;
+        for (const std::string& bytes : encodings) {
+            SCOPED_TRACE(style.switchName + (" " + bytes.substr(0, 3)));
+            WriteBytes(list_, bytes);
+            const velmora::ConverterResult result = Run({style.switchName, list_, style.script});
+            EXPECT_EQ(result.exitCode, 0);
+            EXPECT_EQ(result.output, "Skript geschrieben: " + style.script + " (4 Benutzer)\n");
+            EXPECT_EQ(result.error, "Zeile 4: leer, \u00fcbersprungen\n"
+                                    "Zeile 5: Titel hat 129 Zeichen, das Verzeichnis nimmt h\u00f6chstens 128\n"
+                                    "Zeile 6: derselbe Benutzer wie Zeile 2\n");
+            const std::string script = ReadBytes(style.script);
+            for (const std::string& line : style.lines) EXPECT_NE(script.find(line), std::string::npos) << line;
+            if (!first) first = script;
+            EXPECT_EQ(script, *first) << "the same script from every encoding";
+        }
+    }
+}
+
+// The previous-values list of earlier runs, with the user list's header and
+// all seven values, is a user list: it converts as any list.
+TEST_F(Converter, AnOldPreviousValuesListIsAUserList)
+{
+    WriteBytes(list_, "Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN\r\n"
+                      "\"Alt\";\"Anna\";\"s6\";\"IT\";\"\";\"\";\"\";\"\";\"CN=Anna Alt,OU=IT\"\r\n");
+    for (const char* switchName : {"--nur-aenderungen", "--weiter-bei-fehlern"}) {
+        const velmora::ConverterResult result = Run({switchName, list_, script_});
+        EXPECT_EQ(result.exitCode, 0) << result.error;
+        EXPECT_EQ(result.output, "Skript geschrieben: " + script_ + " (1 Benutzer)\n");
+    }
+    EXPECT_NE(ReadBytes(script_).find("\r\nEndUser 2, \"CN=Anna Alt,OU=IT\"\r\n"), std::string::npos);
+    Run({"--nur-aenderungen", list_, script_});
+    EXPECT_NE(ReadBytes(script_).find("\r\nChangeUser 2, \"CN=Anna Alt,OU=IT\", \"LDAP://CN=Anna Alt,OU=IT\", "
+                                      "Array(\"Alt\", \"Anna\", \"s6\", \"IT\", \"\", \"\", \"\")\r\n"),
+              std::string::npos);
 }
 
 TEST_F(Converter, BlankRowsAloneAreNoUsersForTheSwitch)

@@ -5,29 +5,14 @@
 #include <string>
 
 #include "rtl/error.h"
-#include "rtl/unicode.h"
 #include "test_support/files.h"
+#include "utf16_text.h"
 #include "velmora/core/update_script_writer.h"
 #include "velmora/core/user_list_import.h"
 
 namespace {
 
-std::string Utf16(std::string_view utf8, bool bigEndian)
-{
-    std::string bytes = bigEndian ? "\xfe\xff" : "\xff\xfe";
-    while (!utf8.empty()) {
-        const rtl::unicode::Utf8Char character = rtl::unicode::DecodeUtf8(utf8);
-        const rtl::unicode::Utf16Units units = rtl::unicode::ToUtf16(character.codePoint);
-        for (std::size_t i = 0; i < units.count; ++i) {
-            const auto high = static_cast<char>(units.units[i] >> 8);
-            const auto low = static_cast<char>(units.units[i] & 0xFF);
-            bytes += bigEndian ? high : low;
-            bytes += bigEndian ? low : high;
-        }
-        utf8.remove_prefix(character.length);
-    }
-    return bytes;
-}
+using velmora_tests::Utf16Text;
 
 class ListEncodings : public testing::Test {
 protected:
@@ -65,8 +50,8 @@ TEST_F(ListEncodings, EveryEncodingOfAListGivesTheScriptOfItsAnsiTwin)
     const std::pair<const char*, std::string> twins[] = {
         {"UTF-8", kUtf8List},
         {"UTF-8 with mark", std::string("\xef\xbb\xbf") + kUtf8List},
-        {"UTF-16LE", Utf16(kUtf8List, false)},
-        {"UTF-16BE", Utf16(kUtf8List, true)},
+        {"UTF-16LE", Utf16Text(kUtf8List)},
+        {"UTF-16BE", Utf16Text(kUtf8List, true)},
     };
     for (const auto& [name, bytes] : twins) EXPECT_EQ(ScriptOf(bytes), ansiScript) << name;
 }
@@ -74,7 +59,7 @@ TEST_F(ListEncodings, EveryEncodingOfAListGivesTheScriptOfItsAnsiTwin)
 TEST_F(ListEncodings, TheTableHoldsEveryCharacterAndTheHeaderNoMark)
 {
     const std::string list = "Name;Vorname\r\nY\xc4\xb1lmaz;\xc5\x9e" "ahin\r\n\xe7\x8e\x8b;\xf0\x9f\x9a\x80\r\n";
-    for (const std::string& bytes : {"\xef\xbb\xbf" + list, Utf16(list, false), Utf16(list, true)}) {
+    for (const std::string& bytes : {"\xef\xbb\xbf" + list, Utf16Text(list), Utf16Text(list, true)}) {
         test_support::WriteBytes(listPath_, bytes);
         velmora::UserTable table;
         EXPECT_FALSE(velmora::ImportUserList(listPath_, table));
@@ -96,7 +81,7 @@ TEST_F(ListEncodings, ARefusedListLeavesTheTableAsItWas)
     const std::pair<const char*, std::string> refused[] = {
         {"a workbook", std::string("PK\x03\x04\x14\0\x06\0", 8) + "[Content_Types].xml"},
         {"UTF-8 marked, broken in line 2", "\xef\xbb\xbf" "Name;DN\r\nM\xfcller;CN=x\r\n"},
-        {"UTF-16 cut in the middle", Utf16("Name;DN\r\nx", false) + "y"},
+        {"UTF-16 cut in the middle", Utf16Text("Name;DN\r\nx") + "y"},
     };
     for (const auto& [name, bytes] : refused) {
         test_support::WriteBytes(listPath_, bytes);
