@@ -77,4 +77,50 @@ TEST_F(Confirm, AnEditOfCaseOrBlanksSinceTheReadIsRefusedAndKept)
     }
 }
 
+// Input that ends at a prompt ends the run: nobody answered for the users
+// still to come, so none of them is changed.
+TEST_F(Confirm, InputThatEndsAtAPromptEndsTheRunWithTheRestNotTried)
+{
+    const std::vector<std::string> dns = ConvertNewTitles({"Anna", "Bernd", "Clara"});
+
+    ChildProcess script = StartScript({"-Confirm"});
+    ASSERT_TRUE(script.WaitForOutput(Prompt(2, dns[0]), kPatience)) << script.Output();
+    script.WriteInput("y\n");
+    ASSERT_TRUE(script.WaitForOutput(Prompt(3, dns[1]), kPatience)) << script.Output();
+    // Waiting closes its input: the answer never comes.
+    const ProcessRun run = script.Wait();
+
+    EXPECT_EQ(run.exitCode, 3) << run.output << run.error;
+    const std::vector<std::string> output = Lines(run.output);
+    EXPECT_NE(std::find(output.begin(), output.end(),
+                        "Keine Antwort auf die R\u00fcckfrage, die Eingabe ist zu Ende: 2 Benutzer nicht versucht."),
+              output.end())
+        << run.output;
+    EXPECT_EQ(LastLine(run.output), "Abgebrochen: 1 Benutzer ge\u00e4ndert, 0 vielleicht ge\u00e4ndert, 2 nicht versucht, "
+                                    "0 unver\u00e4ndert, 0 mit Fehlern.");
+    EXPECT_EQ(directory_->ReadUser(dns[0]).at("title"), "neu");
+    EXPECT_EQ(directory_->ReadUser(dns[1]).at("title"), "alt");
+    EXPECT_EQ(directory_->ReadUser(dns[2]).at("title"), "alt");
+    const std::string record = PreviousList(run.output);
+    ASSERT_FALSE(record.empty()) << run.output;
+    EXPECT_EQ(PreviousRows(record).size(), 1u);
+}
+
+// Nobody can answer a PowerShell started with -NonInteractive (a scheduled
+// task): the run refuses -Confirm before it reads anything.
+TEST_F(Confirm, ConfirmInANonInteractivePowerShellIsRefusedBeforeTheRun)
+{
+    const std::vector<std::string> dns = ConvertNewTitles({"Anna"});
+
+    const ProcessRun run = Run({"-Confirm"});
+
+    EXPECT_EQ(run.exitCode, 2) << run.output << run.error;
+    EXPECT_EQ(Lines(run.output),
+              (std::vector<std::string>{"-Confirm fragt vor jeder \u00c4nderung, aber PowerShell l\u00e4uft mit "
+                                        "-NonInteractive und kann nicht fragen: ohne -Confirm starten, oder ohne "
+                                        "-NonInteractive.",
+                                        "Nichts ge\u00e4ndert."}));
+    EXPECT_EQ(directory_->ReadUser(dns[0]).at("title"), "alt");
+}
+
 }  // namespace

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "script_run.h"
-#include "velmora/cli/converter.h"
 
 namespace {
 
@@ -180,10 +179,7 @@ TEST_F(InterruptedRun, AServerKilledMidRunLeavesRowsOnlyForWhatMayHaveChanged)
     }
     const std::string untouched = dns.back();
     directory_->Client().Replace(untouched, {{"title", "sp\u00e4ter"}});
-    script_ = dir_.Path("zurueck.ps1");
-    const velmora::ConverterResult converted = velmora::RunConverter(
-        rtl::CommandLine(std::vector<std::string>{"velmora-cli", "--powershell", previous, script_}));
-    ASSERT_EQ(converted.exitCode, 0) << converted.error;
+    ConvertRecord(previous, dir_.Path("zurueck.ps1"));
     const ProcessRun back = Run();
 
     EXPECT_EQ(back.exitCode, 0) << back.output << back.error;

@@ -19,7 +19,6 @@
 #include "test_support/files.h"
 #include "test_support/precondition.h"
 #include "test_support/small_volume.h"
-#include "velmora/cli/converter.h"
 
 namespace {
 
@@ -317,11 +316,8 @@ TEST_F(PowerShellRun, ThePreviousValuesPutTheDirectoryBackExactly)
     const std::string previous = PreviousList(run.output);
     ASSERT_FALSE(previous.empty()) << run.output;
 
-    const std::string back = dir_.Path("zurueck.ps1");
-    const velmora::ConverterResult converted = velmora::RunConverter(
-        rtl::CommandLine(std::vector<std::string>{"velmora-cli", "--powershell", previous, back}));
-    ASSERT_EQ(converted.exitCode, 0) << converted.error;
-    const ProcessRun goingBack = RunScript(back);
+    ConvertRecord(previous, dir_.Path("zurueck.ps1"));
+    const ProcessRun goingBack = Run();
 
     EXPECT_EQ(goingBack.exitCode, 0) << goingBack.output << goingBack.error;
     EXPECT_EQ(directory_->ReadUser(first), firstBefore);

@@ -92,6 +92,11 @@ std::string ScriptDirectory::Server() const
     return port_ == 389 ? host_ : host_ + ":" + std::to_string(port_);
 }
 
+ExpiringTickets ScriptDirectory::ExpiringServiceTickets(std::chrono::seconds lifetime) const
+{
+    return ExpiringTickets(host_, port_, serviceAccount_.name, serviceAccount_.password, lifetime);
+}
+
 std::vector<std::string> ScriptDirectory::ServerCommand() const
 {
     return {"/usr/bin/setpriv", "--pdeathsig", "KILL", "/usr/sbin/samba", "--foreground", "--no-process-group",

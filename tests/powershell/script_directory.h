@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "expiring_tickets.h"
 #include "ldap_client.h"
 #include "powershell_process.h"
 
@@ -44,6 +45,9 @@ public:
     const Account& ServiceAccount() const { return serviceAccount_; }
     // A Kerberos ticket cache of the service account, as kinit leaves it.
     const std::string& ServiceTickets() const { return serviceTickets_; }
+    // A cache of the service account whose sessions the server ends
+    // `lifetime` from now (see ExpiringTickets).
+    ExpiringTickets ExpiringServiceTickets(std::chrono::seconds lifetime) const;
     // The server's process, and the command that starts it again once it
     // was killed.
     pid_t ServerProcess() const { return serverProcess_; }

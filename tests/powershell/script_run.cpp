@@ -89,6 +89,14 @@ void PowerShellRun::Convert(const std::string& list)
     ASSERT_EQ(result.exitCode, 0) << result.error;
 }
 
+void PowerShellRun::ConvertRecord(const std::string& record, const std::string& script)
+{
+    script_ = script;
+    const velmora::ConverterResult result =
+        velmora::RunConverter(rtl::CommandLine(std::vector<std::string>{"velmora-cli", "--powershell", record, script_}));
+    ASSERT_EQ(result.exitCode, 0) << result.error;
+}
+
 MixedUsers PowerShellRun::ConvertMixedList()
 {
     const MixedUsers users{directory_->Dn("Anna Alt"), directory_->Dn("Bernd Bleibt"), directory_->Dn("Doris Doppelt"),
@@ -124,10 +132,15 @@ std::vector<std::string> PowerShellRun::ConvertNewTitles(const std::vector<std::
 
 ChildProcess PowerShellRun::StartScript(const std::vector<std::string>& arguments) const
 {
+    return StartScript(arguments, directory_->ServiceTickets());
+}
+
+ChildProcess PowerShellRun::StartScript(const std::vector<std::string>& arguments, const std::string& tickets) const
+{
     std::vector<std::string> all = {"-Server", directory_->Server()};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    return ChildProcess(PowerShellCommand(PWSH_PATH, all, true),
-                        PowerShellEnvironment(script_, directory_->ServiceTickets()), ChildProcess::Input::kPipe);
+    return ChildProcess(PowerShellCommand(PWSH_PATH, all, true), PowerShellEnvironment(script_, tickets),
+                        ChildProcess::Input::kPipe);
 }
 
 ProcessRun PowerShellRun::RunScript(const std::string& script, const std::vector<std::string>& arguments,

@@ -52,6 +52,10 @@ protected:
     // Writes `list` (its bytes) and converts it with --powershell; the
     // converter must take it.
     void Convert(const std::string& list);
+    // Converts the previous-values record `record` with --powershell into the
+    // script that goes back, which becomes the script Run() runs; the
+    // converter must take it.
+    void ConvertRecord(const std::string& record, const std::string& script);
     // Adds the MixedUsers to the directory and converts their list, in which
     // line 4 names a user the directory lacks: one change, one unchanged
     // user, four refused rows.
@@ -69,6 +73,8 @@ protected:
     // service account's ticket and -Server, then `arguments`: PowerShell
     // asks (-Confirm) on its standard input.
     ChildProcess StartScript(const std::vector<std::string>& arguments) const;
+    // The same with the ticket cache `tickets` (KRB5CCNAME).
+    ChildProcess StartScript(const std::vector<std::string>& arguments, const std::string& tickets) const;
 
     test_support::TempDir dir_;
     std::string list_ = dir_.Path("benutzer.csv");

@@ -802,7 +802,9 @@ function Set-User {
     }
     catch {
         if ($_.Exception -is [System.Management.Automation.PipelineStoppedException]) { throw }
-        # Input that ended at the prompt, or a host that cannot ask.
+        # Input that ended at the prompt, or a host that cannot ask; the
+        # prompt's line ends here, not in the next line of the report.
+        Write-Host ''
         return @{ Outcome = 'NotTried'; Stop = @{ Kind = 'NoAnswer'; Reason = '' } }
     }
     try {
