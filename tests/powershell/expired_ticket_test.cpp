@@ -4,6 +4,7 @@
 // connection, and the run sends nothing more on it.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ using namespace std::chrono_literals;
 
 // How long a test waits for what a run shows: long enough for a busy machine.
 constexpr auto kPatience = 300s;
+// PowerShell's exit code after a segmentation fault.
+constexpr int kCrashed = 128 + SIGSEGV;
 
 std::string Prompt(int line, const std::string& dn)
 {
@@ -28,9 +31,10 @@ class ExpiredTicket : public PowerShellRun {};
 // -Confirm holds the run at its second user until the session has ended.
 TEST_F(ExpiredTicket, ASessionEndedMidRunEndsTheRunWithTheUsersBeforeChanged)
 {
-    // The run must bind and change its first user while the ticket lasts;
-    // on a machine too busy for that, it goes again with a longer ticket.
-    for (auto lifetime = 10s;; lifetime *= 2) {
+    // The run must bind and change its first user while the ticket lasts
+    // (1.6 s after kinit here, beside other builds); on a machine too busy
+    // for that, it goes again with a longer ticket.
+    for (auto lifetime = 6s;; lifetime *= 2) {
         ASSERT_LE(lifetime, kPatience) << "the run never changed its first user before its ticket ended";
         const std::string round = std::to_string(lifetime.count());
         const std::vector<std::string> dns = ConvertNewTitles({"Anna " + round, "Bernd " + round, "Clara " + round});
@@ -49,7 +53,7 @@ TEST_F(ExpiredTicket, ASessionEndedMidRunEndsTheRunWithTheUsersBeforeChanged)
         script.WriteInput("a\n");
         const ProcessRun run = script.Wait();
 
-        EXPECT_EQ(run.exitCode, 3) << (run.exitCode < 0 ? "PowerShell was ended by a signal: a crash\n" : "")
+        EXPECT_EQ(run.exitCode, 3) << (run.exitCode == kCrashed ? "PowerShell crashed (segmentation fault)\n" : "")
                                    << run.output << run.error;
         EXPECT_TRUE(LastLine(run.output).starts_with("Abgebrochen:")) << run.output;
         EXPECT_EQ(directory_->ReadUser(dns[0]).at("title"), "neu");
