@@ -55,7 +55,16 @@ TEST_F(ExpiredTicket, ASessionEndedMidRunEndsTheRunWithTheUsersBeforeChanged)
 
         EXPECT_EQ(run.exitCode, 3) << (run.exitCode == kCrashed ? "PowerShell crashed (segmentation fault)\n" : "")
                                    << run.output << run.error;
-        EXPECT_TRUE(LastLine(run.output).starts_with("Abgebrochen:")) << run.output;
+        // Bernd's second read met the ended session: nothing was sent for him.
+        const std::vector<std::string> output = Lines(run.output);
+        ASSERT_GE(output.size(), 2u) << run.output;
+        EXPECT_TRUE(output[output.size() - 2].starts_with("Verbindung zum Verzeichnis verloren (LDAP-Fehler 52 (unavailable)"))
+            << run.output;
+        EXPECT_EQ(output.back(), "Abgebrochen: 1 Benutzer ge\u00e4ndert, 0 vielleicht ge\u00e4ndert, 2 nicht versucht, "
+                                 "0 unver\u00e4ndert, 0 mit Fehlern.");
+        const std::string record = PreviousList(run.output);
+        ASSERT_FALSE(record.empty()) << run.output;
+        EXPECT_EQ(PreviousRows(record), std::vector<std::string>{"\"" + dns[0] + "\";\"title\";\"alt\";\"neu\""});
         EXPECT_EQ(directory_->ReadUser(dns[0]).at("title"), "neu");
         EXPECT_EQ(directory_->ReadUser(dns[1]).at("title"), "alt");
         EXPECT_EQ(directory_->ReadUser(dns[2]).at("title"), "alt");
