@@ -21,6 +21,17 @@ Sub EndUser(listLine, distinguishedName)
     End If
 End Sub
 
+' Meldet einen Benutzer, der nicht aktualisiert wurde.
+Sub ReportFailure(listLine, distinguishedName, reason)
+    failedUsers = failedUsers + 1
+    EchoFailure listLine, distinguishedName, reason
+End Sub
+
+' Meldet eine weitere Zeile eines Benutzers, der schon als Fehler gezählt ist.
+Sub ReportLine(listLine, distinguishedName, reason)
+    EchoFailure listLine, distinguishedName, reason
+End Sub
+
 ' @@EINSETZEN failure_report.vbs@@
 On Error Resume Next
 

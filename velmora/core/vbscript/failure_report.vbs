@@ -1,12 +1,6 @@
-' Meldet einen Benutzer, der nicht aktualisiert wurde, mit seiner Zeile in
-' der Benutzerliste, seinem Distinguished Name und dem Grund.
-Sub ReportFailure(listLine, distinguishedName, reason)
-    failedUsers = failedUsers + 1
-    ReportLine listLine, distinguishedName, reason
-End Sub
-
-' Meldet eine weitere Zeile eines Benutzers, der schon als Fehler gezählt ist.
-Sub ReportLine(listLine, distinguishedName, reason)
+' Meldet eine Zeile eines Benutzers, der nicht aktualisiert wurde, mit
+' seiner Zeile in der Benutzerliste, seinem Distinguished Name und dem Grund.
+Sub EchoFailure(listLine, distinguishedName, reason)
     WScript.Echo "Fehler in Zeile " & listLine & " (" & distinguishedName & "): " & reason
 End Sub
 
