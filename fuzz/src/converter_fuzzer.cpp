@@ -7,7 +7,10 @@
 // succeeds exactly when the list imports with users, that it then writes
 // byte for byte the script built in memory from that import and otherwise
 // leaves the earlier one, that nothing else is left in the folder, and that
-// the rows without a distinguished name are the ones reported.
+// the rows without a distinguished name are the ones reported. A record of
+// previous values is refused by those styles and goes back with
+// --nur-aenderungen or --powershell, the way back written byte for byte as
+// built in memory, or refused as reading it in memory refuses it.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -23,8 +26,10 @@
 #include "rtl/text_writer.h"
 #include "test_support/files.h"
 #include "velmora/cli/converter.h"
+#include "velmora/core/previous_values.h"
 #include "velmora/core/update_script_writer.h"
 #include "velmora/core/user_list_import.h"
+#include "way_back_check.h"
 #include "velmora/core/user_table.h"
 
 namespace {
@@ -41,13 +46,15 @@ std::size_t FilesIn(const std::string& folder)
     return files;
 }
 
-// Imports `list` in memory into `table`, a fresh window's; false when the
-// import refuses it or its header cannot be fixed (one line, no user row).
+// Imports `list` in memory into `table`, a fresh window's with its header
+// row alone; false when the import refuses it. A list of one line is a
+// header row without users.
 bool Imports(std::string_view list, velmora::UserTable& table)
 {
     table.SetRowCount(1);
     try {
-        return !velmora::ImportUserText(rtl::DecodeText(list, "benutzer.csv"), table);
+        (void)velmora::ImportUserText(rtl::DecodeText(list, "benutzer.csv"), table);
+        return true;
     } catch (const rtl::Error&) {
         return false;
     }
@@ -98,6 +105,35 @@ void CheckDnReport(const std::string& report, const velmora::UserTable& table, c
     Require((report.find(countLine) != std::string::npos) == (more > 0), "the rows without a DN beyond twenty are counted");
 }
 
+// The converter on a record of previous values with the switch of a style
+// that goes back (the PowerShell script beside the earlier one): the way
+// back built in memory exactly when the record is taken with users, else
+// exit 1 with its refusal, the earlier script kept and no other file left.
+void CheckWayBack(const velmora::UserTable& table, const std::string& recordPath, const std::string& scriptPath,
+                  const std::string& powerShellPath, bool powerShell)
+{
+    const std::string& wayBackPath = powerShell ? powerShellPath : scriptPath;
+    const velmora::ScriptStyle style = powerShell ? velmora::ScriptStyle::kPowerShell : velmora::ScriptStyle::kOnlyChanges;
+    const velmora::ConverterResult result = velmora::RunConverter(rtl::CommandLine(
+        {"velmora-cli", powerShell ? "--powershell" : "--nur-aenderungen", recordPath, wayBackPath}));
+    const fuzz::WayBackOracle oracle(table);
+    if (oracle.Refusal().empty() && oracle.Users() > 0) {
+        Require(result.exitCode == 0, "a record taken with users gives its way back");
+        std::string inMemory;
+        rtl::TextWriter writer(inMemory);
+        velmora::WriteWayBackScript(velmora::ReadPreviousValues(table), writer, style);
+        writer.Close();
+        Require(test_support::ReadBytes(wayBackPath) == inMemory, "the way back written is the one built in memory");
+        if (powerShell) std::filesystem::remove(test_support::FsPath(wayBackPath));
+        return;
+    }
+    Require(result.exitCode == 1, "a record refused, or without users, fails with 1");
+    Require(result.error.ends_with(oracle.Refusal().empty() ? "Die Benutzerliste enth\xc3\xa4lt keine Benutzer.\n"
+                                                            : oracle.Refusal() + "\n"),
+            "a refused record is named by its line");
+    Require(test_support::ReadBytes(scriptPath) == kEarlierScript, "a refused record leaves the earlier script");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -121,9 +157,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string script = test_support::ReadBytes(scriptPath);
     velmora::UserTable table;
     const bool imports = Imports(list, table);
-    const std::vector<int> users = imports ? UserLines(table, style) : std::vector<int>{};
+    const bool record = imports && fuzz::WayBackOracle::IsRecord(table);
+    const std::vector<int> users = imports && !record ? UserLines(table, style) : std::vector<int>{};
     Require((result.exitCode == 0) == !users.empty(), "a run succeeds exactly when the list gives users");
-    if (!users.empty()) {
+    if (record) {
+        Require(result.exitCode == 2 &&
+                    result.error == "Eine Liste der vorherigen Werte wird nur mit --nur-aenderungen oder --powershell "
+                                    "zum Skript, das zur\xc3\xbc" "cknimmt: " + listPath + "\n",
+                "a record is refused by the scripts that do not go back");
+        Require(script == kEarlierScript, "a refused record leaves the earlier script");
+        CheckWayBack(table, listPath, scriptPath, folder.Path("zurueck.ps1"), size % 4 >= 2);
+    } else if (!users.empty()) {
         Require(script == ScriptInMemory(table, style), "the written script is the one built in memory");
         CheckDnReport(result.error, table, users);
     } else {

@@ -2,17 +2,22 @@
 // encoding. Its first line goes through the field tokenizer on its own; then
 // the whole list is imported into a fresh user table and, unless the import
 // refuses it, the update script written from that table, in every style, is
-// checked against the table's cells. Everything happens in memory.
+// checked against the table's cells. A record of previous values is read as
+// one too, and the way back in both styles that go back is checked against
+// its lines. Everything happens in memory.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "require.h"
 #include "rtl/error.h"
 #include "script_check.h"
 #include "tokenizer_check.h"
+#include "velmora/core/previous_values.h"
 #include "velmora/core/update_script_writer.h"
+#include "way_back_check.h"
 #include "velmora/core/user_list_import.h"
 #include "rtl/text_reader.h"
 #include "rtl/text_writer.h"
@@ -20,12 +25,40 @@
 
 namespace {
 
+// A record of previous values read, and the way back in both styles that
+// go back checked against it.
+void CheckWayBack(const velmora::UserTable& table)
+{
+    fuzz::WayBackOracle oracle(table);
+    velmora::PreviousValues record;
+    std::string refusal;
+    try {
+        record = velmora::ReadPreviousValues(table);
+    } catch (const velmora::UntrustedRecord& untrusted) {
+        refusal = untrusted.what();
+    }
+    fuzz::Require(refusal == oracle.Refusal(), "a record is refused at its first line it cannot trust, and only then");
+    if (!refusal.empty()) return;
+    fuzz::Require(record.users.size() == oracle.Users(), "a user for each run of lines with one DN");
+    if (record.users.empty()) return;  // refused by the converter
+    for (const velmora::ScriptStyle style : {velmora::ScriptStyle::kOnlyChanges, velmora::ScriptStyle::kPowerShell}) {
+        std::string script;
+        rtl::TextWriter writer(script);
+        velmora::WriteWayBackScript(record, writer, style);
+        writer.Close();
+        oracle.Check(script, style);
+    }
+}
+
 void CheckImportThenWrite(std::string_view list)
 {
     velmora::UserTable table;
+    bool record = false;
     try {
+        rtl::Text text = rtl::DecodeText(list, "benutzer.csv");
+        record = velmora::IsPreviousValuesRecord(text);
         // A one-line list whose header cannot be fixed is no list of users.
-        if (velmora::ImportUserText(rtl::DecodeText(list, "benutzer.csv"), table)) return;
+        if (velmora::ImportUserText(std::move(text), table)) return;
     } catch (const rtl::IoError&) {
         fuzz::Require(false, "a list in memory imports without an I/O error");
     } catch (const rtl::Error&) {
@@ -41,6 +74,8 @@ void CheckImportThenWrite(std::string_view list)
         writer.Close();
         oracle.Check(script, style);
     }
+    fuzz::Require(record == fuzz::WayBackOracle::IsRecord(table), "a record is known by its header's first four cells");
+    if (record) CheckWayBack(table);
 }
 
 }  // namespace
