@@ -60,6 +60,29 @@ TEST_F(ImportedUserList, AListWithoutAUserRowIsNamedAsSuch)
     EXPECT_THROW(list_.WriteScript(dir_.Path("velmora.vbs"), ""), rtl::Error);
 }
 
+// A run's record of previous values would give a script that sets each
+// user's surname to its DN: it is refused and the table keeps its list.
+TEST_F(ImportedUserList, ARecordOfPreviousValuesIsRefusedAndChangesNothing)
+{
+    ASSERT_EQ(Import("benutzer.csv", kUsers), std::nullopt);
+    const std::string record = "DN;Attribut;Vorher;Geschrieben\r\n\"CN=Anna Alt,OU=IT\";\"title\";\"a\";\"b\"\r\n";
+    for (const std::string& bytes : {"\xef\xbb\xbf" + record, record}) {
+        try {
+            (void)Import("velmora-vorher.csv", bytes);
+            ADD_FAILURE() << "taken for a user list";
+        } catch (const rtl::Error& error) {
+            EXPECT_EQ(std::string(error.what()), "Das ist eine Liste der vorherigen Werte, keine Benutzerliste: " +
+                                                     dir_.Path("velmora-vorher.csv"));
+            EXPECT_TRUE(error.EndsInPath());
+        }
+        EXPECT_EQ(list_.Table().RowCount(), 3);
+        EXPECT_EQ(list_.Table().Cell(8, 2), "CN=Se\xe1n O'Neil,OU=B");
+    }
+    // The list read before is still the one the script is kept off.
+    EXPECT_THROW(list_.WriteScript(dir_.Path("benutzer.csv"), ""), rtl::Error);
+    EXPECT_EQ(list_.WriteScript(dir_.Path("velmora.vbs"), "").summary.users, 2);
+}
+
 TEST_F(ImportedUserList, AFreshTableHasNoMarksAndNoScript)
 {
     EXPECT_EQ(list_.Marks().Line(), "");

@@ -296,7 +296,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailedImportCase{"Empty", "", "Die Benutzerliste enthält keine Benutzer: %s", true, true, L""},
         // The header line stays an ordinary row, as it cannot head nothing.
         FailedImportCase{"HeaderOnly", std::string(kHeader) + "\r\n", "Die Benutzerliste enthält keine Benutzer: %s",
-                         true, false, L"Vorname"}),
+                         true, false, L"Vorname"},
+        // A run's record of previous values: its script would set each
+        // user's surname to its DN.
+        FailedImportCase{"PreviousValues",
+                         "\xEF\xBB\xBF" "DN;Attribut;Vorher;Geschrieben\r\n\"CN=Anna Alt,OU=IT\";\"title\";\"a\";\"b\"\r\n",
+                         "Das ist eine Liste der vorherigen Werte, keine Benutzerliste: %s", true, true, L""}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FmainTest, TheScriptGoesToThePathInSkriptAtTheMomentOfPressing)

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "velmora/core/previous_values.h"
 #include "velmora/core/script_path.h"
 #include "velmora/core/user_list_guard.h"
 #include "velmora/core/user_list_import.h"
@@ -14,6 +15,8 @@ std::optional<rtl::Error> ImportedUserList::Import(const std::string& path)
     // A list that cannot be read, is no text or breaks its encoding fails
     // here and changes nothing.
     rtl::Text text = ReadUserList(path);
+    // Its DNs would be taken for surnames.
+    if (IsPreviousValuesRecord(text)) throw RecordIsNoUserList(path);
     if (text.bytes.empty()) return ListWithoutUsers(path);
     source_ = Source{identity};
     // A header alone cannot be fixed: that is the table's refusal.

@@ -26,7 +26,9 @@ public:
     const UserTable& Table() const { return table_; }
 
     // ImportUserList on `path`, which throws for a list that cannot be read,
-    // is no text or breaks its encoding; such a list changes nothing. Once
+    // is no text or breaks its encoding, and for a record of previous values
+    // (RecordIsNoUserList), which is no user list; such a file changes
+    // nothing. Once
     // the list's lines are the table's rows, the table holds that list.
     // Gives ListWithoutUsers(path) for a list without a user row: for an
     // empty one, which leaves the table and the list it holds as they were,
