@@ -18,7 +18,9 @@
 #include "directory_testing/bridged_script.h"
 #include "directory_testing/test_directory.h"
 #include "rtl/command_line.h"
+#include "rtl/system.h"
 #include "rtl/wide_text.h"
+#include "test_support/environment.h"
 #include "test_support/files.h"
 #include "test_support/script_engine.h"
 #include "velmora/cli/converter.h"
@@ -904,6 +906,77 @@ TEST_F(OnlyChanges, ALimitGivenRaisesItAndTheWayBackHasNone)
                                         "Fertig: 30 Benutzer geändert, 0 unverändert, 0 mit Fehlern."}))
         << Describe(back);
     ExpectBudgetUsersAsTheyWere(directory_);
+}
+
+// A server that does not answer before the run has changed anything (here:
+// none at the port the bridge is given) ends the run with nothing changed.
+TEST_F(OnlyChanges, AServerThatDoesNotAnswerWhileTheRunReadsEndsItBeforeAnyChange)
+{
+    const std::wstring dn = L"CN=Ohne Server" + kUnit;
+    const std::vector<ListUser> users{{"Alt;;Neu;;;;;;" + Utf8(dn), dn, {{L"sn", L"Alt"}}, {{L"sn", L"Alt"}}}};
+    SetUp(users);
+    const std::string script = Script(users);
+    BridgedRun run;
+    {
+        const test_support::ScopedEnvironment noServer("STANDORT_VERZEICHNIS_PORT", "1");
+        run = Run(script, dir_.Root());
+    }
+
+    EXPECT_EQ(run.exitCode, 2u) << Describe(run);
+    ASSERT_EQ(run.output.size(), 2u) << Describe(run);
+    EXPECT_TRUE(run.output[0].starts_with("Lesen aus dem Verzeichnis nicht möglich: ")) << run.output[0];
+    EXPECT_TRUE(run.output[0].ends_with(" (0x8007203A)")) << run.output[0];
+    EXPECT_EQ(run.output[1], "Nichts geändert.");
+    EXPECT_TRUE(PreviousValueLists(dir_.Root()).empty());
+    EXPECT_EQ(directory_.ReadUser(dn), users[0].before);
+}
+
+// The server killed in the middle of a run (here: as the run writes the
+// second user's previous values, right before its change): the change sent
+// without an answer may be in, so its user is reported as possibly changed
+// and keeps its rows; nothing more is sent, and the users after it are
+// counted as not tried. These tests have a server of their own.
+class OnlyChangesLostServer : public OnlyChanges {};
+
+TEST_F(OnlyChangesLostServer, AServerLostMidRunStopsEveryFurtherChange)
+{
+    std::vector<ListUser> users;
+    for (const wchar_t* name : {L"Anna", L"Bernd", L"Clara"}) {
+        const std::wstring dn = L"CN=Verloren " + std::wstring(name) + kUnit;
+        users.push_back({"Alt;;Neu;;;;;;" + Utf8(dn), dn, {{L"sn", L"Alt"}, {L"title", L"Alt"}}, {}});
+    }
+    SetUp(users);
+    const std::string killServer = "        appends = appends + 1\r\n"
+                                   "        If appends = 2 Then WScript.CreateObject(\"WScript.Shell\").Run \"/bin/kill -KILL " +
+                                   rtl::EnvironmentVariable("STANDORT_VERZEICHNIS_PID") + "\", 0, True\r\n";
+    const BridgedRun run = Run("Dim appends\r\n" + FileSystemWith("", killServer) + Script(users), dir_.Root());
+
+    EXPECT_EQ(run.exitCode, 3u) << Describe(run);
+    const std::string previous = PreviousValues(dir_.Root(), run);
+    ASSERT_EQ(run.output.size(), 6u) << Describe(run);
+    EXPECT_EQ(run.output[0], "Zeile 2 (" + Utf8(users[0].dn) + "): title \"Alt\" -> \"Neu\"");
+    // The error the server's loss raised, as the run names it.
+    const std::string maybePrefix = "Fehler in Zeile 3 (" + Utf8(users[1].dn) + "): keine Antwort (";
+    const std::string maybeSuffix = "); vielleicht geändert, die vorherigen Werte stehen in der Liste";
+    ASSERT_TRUE(run.output[1].starts_with(maybePrefix) && run.output[1].ends_with(maybeSuffix)) << run.output[1];
+    const std::string lost =
+        run.output[1].substr(maybePrefix.size(), run.output[1].size() - maybePrefix.size() - maybeSuffix.size());
+    EXPECT_TRUE(lost.ends_with(" (0x8007203A)")) << lost;
+    EXPECT_EQ(std::vector<std::string>(run.output.begin() + 2, run.output.end()),
+              (std::vector<std::string>{
+                  "Vorherige Werte: " + previous,
+                  "title: 1 geändert",
+                  "Verbindung zum Verzeichnis verloren (" + lost + "): 1 Benutzer nicht versucht.",
+                  "Abgebrochen: 1 Benutzer geändert, 1 vielleicht geändert, 1 nicht versucht, 0 unverändert, 0 mit "
+                  "Fehlern.",
+              }))
+        << Describe(run);
+    // The change without an answer was the run's last call.
+    ASSERT_FALSE(run.record.empty());
+    EXPECT_EQ(run.record.back(), Call("SetInfo", users[1].dn, {}, "0x8007203A")) << Describe(run);
+    EXPECT_EQ(test_support::Utf16FileLines(previous),
+              (std::vector<std::string>{std::string(kRecordHeader), RecordRow(users[0].dn, "title", "Alt", "Neu"),
+                                        RecordRow(users[1].dn, "title", "Alt", "Neu")}));
 }
 
 }  // namespace
