@@ -41,9 +41,9 @@ Next
 ' sonst echt; eine Grenze, die keine ganze Zahl ist, immer.
 dryRun = False
 changeLimit = -1
-Dim argumentIndex, argument, unknownArgument, badLimit
+Dim argumentIndex, argument, unknownArgument, refusedArgument
 unknownArgument = ""
-badLimit = ""
+refusedArgument = ""
 For argumentIndex = 0 To WScript.Arguments.Count - 1
     argument = WScript.Arguments(argumentIndex)
     If LCase(argument) = "/probelauf" Then
@@ -52,13 +52,13 @@ For argumentIndex = 0 To WScript.Arguments.Count - 1
         If Len(unknownArgument) = 0 Then unknownArgument = argument
     ElseIf WholeNumber(Mid(argument, 9)) Then
         changeLimit = CLng(Mid(argument, 9))
-    ElseIf Len(badLimit) = 0 Then
-        badLimit = argument
+    ElseIf Len(refusedArgument) = 0 Then
+        refusedArgument = argument
     End If
 Next
-If Len(badLimit) = 0 And Not dryRun Then badLimit = unknownArgument
-If Len(badLimit) > 0 Then
-    WScript.Echo "Unbekannter Parameter: " & badLimit & " (erlaubt sind /probelauf und /grenze:N)"
+If Len(refusedArgument) = 0 And Not dryRun Then refusedArgument = unknownArgument
+If Len(refusedArgument) > 0 Then
+    WScript.Echo "Unbekannter Parameter: " & refusedArgument & " (erlaubt sind /probelauf und /grenze:N)"
     WScript.Quit 2
 End If
 ' Im Protokoll, an das mehrere Läufe anhängen, steht vor jeder Änderung eines
@@ -503,6 +503,7 @@ Function Written(objUser, user)
     If Err.Number <> 0 Then Written = NotedError()
 End Function
 
+' Meldet den Benutzer als nicht geändert.
 Sub Fail(user, reason)
     If user.countsAsFailure Then failedUsers = failedUsers + 1
     EchoFailure user.listLine, user.dn, reason
