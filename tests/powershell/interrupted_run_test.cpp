@@ -151,7 +151,8 @@ TEST_F(InterruptedRun, AServerKilledMidRunLeavesRowsOnlyForWhatMayHaveChanged)
     }
     Convert(Utf8List(lines));
 
-    ChildProcess script = StartScript({"-TimeoutSec", "30"});
+    // Every user changes: a first import, which the change limit would stop.
+    ChildProcess script = StartScript({"-TimeoutSec", "30", "-ChangeLimit", std::to_string(kUsers)});
     // Once the run changed its 30th user.
     ASSERT_TRUE(script.WaitForOutput("Zeile 31 (" + dns[29] + "): title", kPatience)) << script.Output();
     ::kill(directory_->ServerProcess(), SIGKILL);

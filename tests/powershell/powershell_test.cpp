@@ -282,14 +282,23 @@ TEST_F(PowerShellRun, TheDryRunPrintsTheRealRunsLinesAndChangesNothing)
 
     EXPECT_EQ(realRun.exitCode, 1) << realRun.output << realRun.error;
     EXPECT_EQ(LastLine(realRun.output), "Fertig: 1 Benutzer ge\u00e4ndert, 1 unver\u00e4ndert, 4 mit Fehlern.");
+    // Each ends with its summary by attribute, the plan's with its list
+    // lines, then the count line.
     std::vector<std::string> dryLines = Lines(dryRun.output);
+    std::vector<std::string> realOutput = Lines(realRun.output);
+    ASSERT_GE(dryLines.size(), 3u) << dryRun.output;
+    ASSERT_GE(realOutput.size(), 3u) << realRun.output;
+    EXPECT_EQ(std::vector<std::string>(dryLines.end() - 3, dryLines.end() - 1),
+              (std::vector<std::string>{"givenName: 1 setzen (Zeile 2)", "title: 1 \u00e4ndern (Zeile 2)"}));
+    EXPECT_EQ(std::vector<std::string>(realOutput.end() - 3, realOutput.end() - 1),
+              (std::vector<std::string>{"givenName: 1 gesetzt", "title: 1 ge\u00e4ndert"}));
+    dryLines.resize(dryLines.size() - 3);
+    realOutput.resize(realOutput.size() - 3);
     std::vector<std::string> realLines;
-    for (const std::string& line : Lines(realRun.output)) {
+    for (const std::string& line : realOutput) {
         if (line.starts_with(kPreviousValues)) continue;
         realLines.push_back(line.starts_with("Fehler in ") ? line : "Probelauf: " + line);
     }
-    dryLines.pop_back();
-    realLines.pop_back();
     EXPECT_EQ(dryLines, realLines);
     EXPECT_NE(std::find(dryLines.begin(), dryLines.end(),
                         "Probelauf: Zeile 2 (" + changed + "): title \"alt\" -> \"neu\""),

@@ -89,20 +89,23 @@ TEST_F(WayBack, PutsBackWhatTheRunWroteAndKeepsEveryLaterEdit)
 }
 
 // A surname the run set where there was none goes again: the way back may
-// clear it, a list may not.
-TEST_F(WayBack, ClearsASurnameTheRunSet)
+// clear it, a list may not. A later edit of another value it wrote stays.
+TEST_F(WayBack, ClearsASurnameTheRunSetAndKeepsALaterEdit)
 {
     const std::string dn = directory_->Dn("Ohne Namen");
     directory_->AddUser(dn, {{"title", "T"}});
-    Convert(Utf8List({ListLine({"Neu", "", "T", "", "", "", ""}, dn)}));
+    Convert(Utf8List({ListLine({"Neu", "", "Neu", "", "", "", ""}, dn)}));
     const ProcessRun run = Run();
     ASSERT_EQ(run.exitCode, 0) << run.output << run.error;
+    directory_->Client().Replace(dn, {{"title", "Sp\u00e4ter"}});
 
     ConvertRecord(PreviousList(run.output), dir_.Path("zurueck.ps1"));
     const ProcessRun back = Run();
 
     EXPECT_EQ(back.exitCode, 0) << back.output << back.error;
-    EXPECT_EQ(directory_->ReadUser(dn), (UserValues{{"title", "T"}}));
+    EXPECT_EQ(directory_->ReadUser(dn), (UserValues{{"title", "Sp\u00e4ter"}}));
+    EXPECT_TRUE(Holds(Lines(back.output), "Seit dem Lauf ge\u00e4ndert und belassen: 1 Wert bei 1 Benutzer."))
+        << back.output;
 }
 
 }  // namespace

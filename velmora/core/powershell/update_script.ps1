@@ -873,7 +873,11 @@ function Write-Report {
     $changedUsers = @(foreach ($result in $Run.Results) { if ($result.Outcome -eq 'Changed') { $result.User } })
     if ($DryRun) { Write-Plan $changedUsers }
     else { Format-AttributeSummary $changedUsers @('gesetzt', 'geändert', 'gelöscht') $false | ForEach-Object { Write-Host $_ } }
-    if ($keptValues -gt 0) { Write-Host "Seit dem Lauf geändert und belassen: $keptValues Werte bei $keptUsers Benutzern." }
+    if ($keptValues -gt 0) {
+        $values = if ($keptValues -eq 1) { '1 Wert' } else { "$keptValues Werte" }
+        $users = if ($keptUsers -eq 1) { '1 Benutzer' } else { "$keptUsers Benutzern" }
+        Write-Host "Seit dem Lauf geändert und belassen: $values bei $users."
+    }
     $skipped = if ($count.Skipped -gt 0) { ", $($count.Skipped) übersprungen" } else { '' }
     if ($null -ne $Run.Stop) {
         $why = if ($Run.Stop.Kind -eq 'Lost') { "Verbindung zum Verzeichnis verloren ($($Run.Stop.Reason))" } else { 'Keine Antwort auf die Rückfrage, die Eingabe ist zu Ende' }

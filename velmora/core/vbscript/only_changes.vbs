@@ -87,6 +87,15 @@ Function TwoDigits(number)
     TwoDigits = Right("0" & number, 2)
 End Function
 
+' Eine Anzahl mit ihrem Wort in Einzahl oder Mehrzahl: "1 Wert", "3 Werte".
+Function Counted(number, one, many)
+    If number = 1 Then
+        Counted = "1 " & one
+    Else
+        Counted = number & " " & many
+    End If
+End Function
+
 ' Ob der Text eine ganze Zahl von 0 bis 2147483647 ist, nur Ziffern.
 Function WholeNumber(text)
     Dim i
@@ -602,7 +611,8 @@ Sub ReportRun()
         EchoCounts doneCount, doneWords, Empty
     End If
     If keptValues > 0 Then
-        WScript.Echo "Seit dem Lauf geändert und belassen: " & keptValues & " Werte bei " & keptUsers & " Benutzern."
+        WScript.Echo "Seit dem Lauf geändert und belassen: " & Counted(keptValues, "Wert", "Werte") & " bei " & _
+            Counted(keptUsers, "Benutzer", "Benutzern") & "."
     End If
     If dryRun And OverBudget() Then WScript.Echo "Ein echter Lauf hielte an: " & BudgetText()
     If Len(lostConnection) > 0 Then
