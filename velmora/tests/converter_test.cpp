@@ -686,7 +686,13 @@ TEST_F(Converter, TurnsARecordIntoTheScriptThatGoesBack)
                "\"CN=Carl Cron,OU=IT\";\"department\";\"Einkauf\";\"\"\r\n";                       // 7
     };
     const std::string utf8 = record("\u00f6", "\u00fc");
-    const std::string encodings[] = {record("\xf6", "\xfc"), "\xef\xbb\xbf" + utf8, utf8, velmora_tests::Utf16Text(utf8)};
+    const struct {
+        const char* name;
+        std::string bytes;
+    } encodings[] = {{"ANSI", record("\xf6", "\xfc")},
+                     {"UTF-8 with a mark", "\xef\xbb\xbf" + utf8},
+                     {"UTF-8", utf8},
+                     {"UTF-16 LE", velmora_tests::Utf16Text(utf8)}};
     const struct {
         const char* switchName;
         std::string script;
@@ -706,8 +712,8 @@ TEST_F(Converter, TurnsARecordIntoTheScriptThatGoesBack)
     };
     for (const auto& style : styles) {
         std::optional<std::string> first;
-        for (const std::string& bytes : encodings) {
-            SCOPED_TRACE(style.switchName + (" " + bytes.substr(0, 3)));
+        for (const auto& [encoding, bytes] : encodings) {
+            SCOPED_TRACE(testing::Message() << style.switchName << ", " << encoding);
             WriteBytes(list_, bytes);
             const velmora::ConverterResult result = Run({style.switchName, list_, style.script});
             EXPECT_EQ(result.exitCode, 0);
