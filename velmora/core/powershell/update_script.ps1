@@ -706,20 +706,19 @@ function New-ModifyRequest {
 }
 
 function Get-ChangeSinceRead {
-    # The attributes to change read again right before the change, and
+    # The user's seven attributes read again right before its change, and
     # compared exactly with what the run read: the server's own match
     # ignores case and extra blanks, so the guard of the change itself does
     # not see such an edit. The attributes that differ, or $null.
     param($Connection, $User)
-    $names = @(foreach ($change in $User.Changes) { $change.Name })
-    $entries = @(Find-Entry $Connection $User.Entry.DistinguishedName '(objectClass=*)' Base $names)
+    $entries = @(Find-Entry $Connection $User.Entry.DistinguishedName '(objectClass=*)' Base $Attribute)
     if ($entries.Count -eq 0) { return 'nicht mehr gefunden' }
     $ordinal = [System.StringComparer]::Ordinal
     $attributes = $entries[0].Attributes
-    $differ = @(foreach ($change in $User.Changes) {
-            $values = $attributes[$change.Name]
+    $differ = @(for ($i = 0; $i -lt $Attribute.Count; $i++) {
+            $values = $attributes[$Attribute[$i]]
             $now = if ($null -ne $values) { $values.GetValues([string])[0] } else { '' }
-            if (-not $ordinal.Equals($now, $change.Old)) { $change.Name }
+            if (-not $ordinal.Equals($now, $User.Current[$i])) { $Attribute[$i] }
         })
     if ($differ.Count -eq 0) { return $null }
     $differ -join ', '
