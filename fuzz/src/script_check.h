@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "velmora/core/update_script_writer.h"
+#include "velmora/core/script_style.h"
 #include "velmora/core/user_table.h"
 
 namespace fuzz {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "velmora/core/update_script_writer.h"
+#include "velmora/core/script_style.h"
 #include "velmora/core/user_table.h"
 
 namespace fuzz {

@@ -68,7 +68,7 @@ template <class WriteUsers>
 void WriteScript(rtl::TextWriter& writer, WriteUsers&& writeUsers)
 {
     // Made once in a process.
-    static const ScriptTemplate script = ReadScriptTemplate("update_script.ps1", "#");
+    static const ScriptTemplate script = ReadScriptTemplate(TraitsOf(ScriptStyle::kPowerShell).templateFile, "#");
     writer.Write(kUtf8Mark);
     writer.Write(script.head);
     writeUsers();

@@ -4,7 +4,8 @@
 
 #include "rtl/text_writer.h"
 #include "velmora/core/previous_values.h"
-#include "velmora/core/update_script_writer.h"
+#include "velmora/core/script_summary.h"
+#include "velmora/core/user_table.h"
 
 namespace velmora {
 

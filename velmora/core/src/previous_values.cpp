@@ -92,7 +92,7 @@ PreviousValues ReadPreviousValues(const UserTable& record)
         const RowCells cells = record.Row(row);
         const int line = ListLine(row);
         if (HasMoreThanFourCells(record, row)) throw UntrustedRecord(line, "mehr als vier Felder");
-        if (LeftOut(cells, ScriptStyle::kOnlyChanges)) {
+        if (IsBlankRow(cells)) {
             read.blankLinesLeftOut.push_back(line);
             continue;
         }

@@ -14,11 +14,11 @@ std::string ScriptWrittenText(const std::string& scriptPath, int users)
 ScriptReport WindowScriptReport(const std::string& scriptPath, ScriptStyle style, const ScriptSummary& summary)
 {
     ScriptReport report{ScriptWrittenText(scriptPath, summary.users)};
-    const bool powerShell = style == ScriptStyle::kPowerShell;
+    const ScriptStyleTraits& traits = TraitsOf(style);
     if (const std::vector<int> refused = summary.RefusedLines(); !refused.empty()) {
-        // The PowerShell script checks each user before it writes; the
-        // VBScript ends at the first user the directory refuses.
-        if (powerShell)
+        // A script that carries on reports each of them and changes the
+        // other users; the window's VBScript ends at the first.
+        if (!traits.stopsAtFirstError)
             report.text += "\n\nDas Verzeichnis würde " + CountedRows(refused.size()) +
                            " ablehnen (in der Tabelle markiert). Das Skript meldet sie und ändert diese "
                            "Benutzer nicht, die anderen schon.";
@@ -34,8 +34,9 @@ ScriptReport WindowScriptReport(const std::string& scriptPath, ScriptStyle style
     if (sameUserRows > 0) {
         report.text += "\n\n" + CountedRows(sameUserRows) +
                        " nennen denselben Benutzer wie eine andere (in der Tabelle markiert). " +
-                       (powerShell ? "Das Skript meldet sie und ändert diese Benutzer nicht."
-                                   : "Das Skript ändert jeden dieser Benutzer in jeder seiner Zeilen; es bleiben die Werte der letzten.");
+                       (traits.refusesRepeatedUsers
+                            ? "Das Skript meldet sie und ändert diese Benutzer nicht."
+                            : "Das Skript ändert jeden dieser Benutzer in jeder seiner Zeilen; es bleiben die Werte der letzten.");
         report.warns = true;
     }
     if (const std::size_t blank = summary.blankLinesLeftOut.size(); blank > 0)

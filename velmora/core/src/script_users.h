@@ -2,34 +2,42 @@
 
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "repeated_users.h"
 #include "script_columns.h"
-#include "velmora/core/update_script_writer.h"
+#include "velmora/core/script_style.h"
+#include "velmora/core/script_summary.h"
+#include "velmora/core/user_table.h"
 
 namespace velmora {
 
-// Whether the style leaves the row out of the script: every style but the
-// window's leaves out a blank row (nine empty cells), which would bind
-// nothing and fail.
-inline bool LeftOut(const UserTable::RowCells& cells, ScriptStyle style)
+// Whether all nine cells of a row are empty: a blank line of a list.
+inline bool IsBlankRow(const UserTable::RowCells& cells)
 {
-    if (style == ScriptStyle::kStopAtFirstError) return false;
     for (const std::string_view cell : cells)
         if (!cell.empty()) return false;
     return true;
 }
 
-// Whether the script of `style` reports a user the list names on several
-// lines instead of changing it, from the user's first line on: the
-// unattended VBScript styles. The others only name such lines in the summary.
-inline bool RefusesRepeatedUsers(ScriptStyle style)
+// Whether the script of `style` leaves the row out.
+inline bool LeftOut(const UserTable::RowCells& cells, ScriptStyle style)
 {
-    return style == ScriptStyle::kContinueOnError || style == ScriptStyle::kOnlyChanges;
+    return TraitsOf(style).leavesOutBlankRows && IsBlankRow(cells);
 }
 
-// How a style that refuses a user named on several lines learns of them.
+// Whether the writer puts the report of a user the list names on several
+// lines into the script of `style` instead of the user, from the user's
+// first line on: a VBScript that refuses such a user. The PowerShell script
+// finds such a user itself; the summary names such lines for every style.
+inline bool WritesRepeatRefusals(ScriptStyle style)
+{
+    const ScriptStyleTraits& traits = TraitsOf(style);
+    return traits.refusesRepeatedUsers && traits.kind == ScriptKind::kVbScript;
+}
+
+// How a writer that reports a user named on several lines learns of them.
 enum class Repeats {
     kFoundFirst,   // all rows are looked at before the first is written
     // The rows are written as if no user were named twice, as most lists
@@ -41,19 +49,19 @@ enum class Repeats {
 // Gives `write` the cells and list line of each user the script of `style`
 // holds, in list order, with the line of the list the cells are cut from
 // (empty when they are not; see UserTable::LineOf), every list line of its
-// user when the list names that user more than once and the style refuses
-// such a user (else null), and the line's values the directory would refuse
-// as too long, and notes in the summary what the script leaves out and what
-// the directory would refuse or cannot find. Nothing when `repeats` assumed
-// none and the style refuses a repeat that it met.
+// user when the list names that user more than once and the writer reports
+// such a user (WritesRepeatRefusals; else null), and the line's values the
+// directory would refuse as too long, and notes in the summary what the
+// script leaves out and what the directory would refuse or cannot find.
+// Nothing when `repeats` assumed none and the writer met a repeat it reports.
 template <class Write>
 std::optional<ScriptSummary> WriteUsers(const UserTable& table, ScriptStyle style, Repeats repeats, Write&& write)
 {
     ScriptSummary summary;
-    // A style that refuses a repeated user must know it at its first line;
+    // A writer that reports a repeated user must know it at its first line;
     // the others find the repeats among the rows they cut anyway.
     RepeatedUsers repeated(table);
-    const bool refusesRepeats = RefusesRepeatedUsers(style);
+    const bool refusesRepeats = WritesRepeatRefusals(style);
     const bool foundFirst = refusesRepeats && repeats == Repeats::kFoundFirst;
     if (foundFirst) repeated.AddAll();
     for (int row = 1; row < table.RowCount(); ++row) {

@@ -4,6 +4,7 @@
 
 #include "counted_rows.h"
 #include "script_columns.h"
+#include "velmora/core/update_script_writer.h"
 #include "velmora/core/user_identity.h"
 
 namespace velmora {

@@ -1,5 +1,8 @@
 #include "vbscript_styles.h"
 
+#include <array>
+#include <cstddef>
+
 #include "script_template.h"
 #include "velmora/core/user_identity.h"
 
@@ -17,33 +20,28 @@ VbScript MakeVbScript(std::string_view fileName)
 
 const VbScript& VbScriptOf(ScriptStyle style)
 {
-    switch (style) {
-    case ScriptStyle::kContinueOnError: {
-        static const VbScript script = MakeVbScript("continue_on_error.vbs");
-        return script;
-    }
-    case ScriptStyle::kOnlyChanges: {
-        static const VbScript script = MakeVbScript("only_changes.vbs");
-        return script;
-    }
-    default: {
-        static const VbScript script = MakeVbScript("stop_at_first_error.vbs");
-        return script;
-    }
-    }
+    // Made once in a process, all at the first script.
+    static const std::array<std::optional<VbScript>, kScriptStyles.size()> scripts = [] {
+        std::array<std::optional<VbScript>, kScriptStyles.size()> made;
+        for (const ScriptStyleTraits& traits : kScriptStyles)
+            if (traits.kind == ScriptKind::kVbScript)
+                made[static_cast<std::size_t>(traits.style)] = MakeVbScript(traits.templateFile);
+        return made;
+    }();
+    return scripts[static_cast<std::size_t>(style)].value();
 }
 
 std::optional<std::string> RefusalOf(ScriptStyle style, int line, const std::vector<int>* sameUser,
                                      std::span<const ValueTooLong> tooLong)
 {
-    if (style == ScriptStyle::kStopAtFirstError) return std::nullopt;
-    if (sameUser) {
+    const ScriptStyleTraits& traits = TraitsOf(style);
+    if (sameUser && traits.refusesRepeatedUsers) {
         std::vector<int> others;
         for (const int other : *sameUser)
             if (other != line) others.push_back(other);
         return SameUserText(others);
     }
-    if (style != ScriptStyle::kOnlyChanges || tooLong.empty()) return std::nullopt;
+    if (!traits.refusesValuesTooLong || tooLong.empty()) return std::nullopt;
     std::string reason;
     for (const ValueTooLong& value : tooLong) reason += (reason.empty() ? "" : "; ") + TooLongText(value);
     return reason;

@@ -9,7 +9,7 @@
 #include "script_builder.h"
 #include "user_lines.h"
 #include "velmora/core/directory_limits.h"
-#include "velmora/core/update_script_writer.h"
+#include "velmora/core/script_style.h"
 
 namespace velmora {
 
@@ -21,14 +21,14 @@ struct VbScript {
     std::string tail;
 };
 
-// The script of a VBScript style (every style but kPowerShell).
+// The script of a VBScript style (ScriptKind::kVbScript).
 const VbScript& VbScriptOf(ScriptStyle style);
 
 // Why the script of `style` reports the user of list line `line` instead of
-// trying it, if it does: the unattended styles never change a user the list
-// names on several lines (`sameUser`, every line of it, else null), and the
-// one that changes only what differs, whose dry run tells what the real run
-// will do, no user with a value the directory refuses as too long.
+// trying it, if it does: a style that refuses a user the list names on
+// several lines (`sameUser`, every line of it, else null), or one with a
+// value the directory refuses as too long (`tooLong`), which a dry run can
+// then tell as the real run meets it.
 std::optional<std::string> RefusalOf(ScriptStyle style, int line, const std::vector<int>* sameUser,
                                      std::span<const ValueTooLong> tooLong);
 

@@ -20,22 +20,21 @@ void WriteValue(ScriptBuilder& script, const std::optional<WayBackValue>& value,
         script.Text("Null");
 }
 
-// The way back in the script that changes only what differs: its head and
-// tail, and for each user a call of its Sub with the user's line in the
-// record, the name as the record holds it, the bind path, the values to put
-// back and those the directory must still hold,
+// The way back in the VBScript of `style`, the one that changes only what
+// differs: its head and tail, and for each user a call of its Sub with the
+// user's line in the record, the name as the record holds it, the bind path,
+// the values to put back and those the directory must still hold,
 //   RestoreUser LINE, "DN", "LDAP://DN", Array(T1, ..., T7), Array(E1, ..., E7)
 // its strings made as the ChangeUser lines' are. A user named again, or
 // with a value too long, is reported instead, as in a list.
-void WriteVbScriptWayBack(const PreviousValues& record, rtl::TextWriter& writer)
+void WriteVbScriptWayBack(const PreviousValues& record, rtl::TextWriter& writer, ScriptStyle style)
 {
-    constexpr ScriptStyle kStyle = ScriptStyle::kOnlyChanges;
-    const VbScript& vbScript = VbScriptOf(kStyle);
+    const VbScript& vbScript = VbScriptOf(style);
     ScriptBuilder script(writer, record.encoding);
     script.Text(vbScript.head);
     for (const WayBackUser& user : record.users) {
         const std::vector<int>* sameUser = user.sameUserLines.empty() ? nullptr : &user.sameUserLines;
-        if (const std::optional<std::string> reason = RefusalOf(kStyle, user.line, sameUser, user.targetsTooLong)) {
+        if (const std::optional<std::string> reason = RefusalOf(style, user.line, sameUser, user.targetsTooLong)) {
             WriteRefusal(script, user.dn, user.line, *reason, !sameUser || sameUser->front() == user.line);
             continue;
         }
@@ -74,12 +73,12 @@ ScriptSummary SummaryOf(const PreviousValues& record)
 
 ScriptSummary WriteWayBackScript(const PreviousValues& record, rtl::TextWriter& writer, ScriptStyle style)
 {
-    if (style == ScriptStyle::kPowerShell)
+    const ScriptStyleTraits& traits = TraitsOf(style);
+    if (!traits.keepsPreviousValues) throw std::logic_error("only the scripts that keep the previous values go back");
+    if (traits.kind == ScriptKind::kPowerShell)
         WritePowerShellWayBack(record, writer);
-    else if (style == ScriptStyle::kOnlyChanges)
-        WriteVbScriptWayBack(record, writer);
     else
-        throw std::logic_error("only the scripts that read before they write go back");
+        WriteVbScriptWayBack(record, writer, style);
     return SummaryOf(record);
 }
 

@@ -10,7 +10,8 @@
 #include "rtl/text_reader.h"
 #include "rtl/text_writer.h"
 #include "velmora/core/directory_limits.h"
-#include "velmora/core/update_script_writer.h"
+#include "velmora/core/script_style.h"
+#include "velmora/core/script_summary.h"
 #include "velmora/core/user_table.h"
 
 namespace velmora {
@@ -81,8 +82,8 @@ public:
 // in Zeile 5", "Zeile 5: mehr als vier Felder".
 PreviousValues ReadPreviousValues(const UserTable& record);
 
-// Writes the script that goes back, in `style` (kOnlyChanges or
-// kPowerShell, the styles that read before they write): the head and tail of
+// Writes the script that goes back, in `style` (a style that keeps the
+// previous values, see ScriptStyleTraits): the head and tail of
 // that style's script, with a line for each user that puts its values back
 // where the directory still holds what the run wrote. What it reports is
 // what the record's users are: blank lines left out, values too long, users

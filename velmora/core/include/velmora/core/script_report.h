@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "velmora/core/update_script_writer.h"
+#include "velmora/core/script_style.h"
+#include "velmora/core/script_summary.h"
 
 namespace velmora {
 

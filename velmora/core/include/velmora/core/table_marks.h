@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "velmora/core/update_script_writer.h"
+#include "velmora/core/script_style.h"
+#include "velmora/core/script_summary.h"
 #include "velmora/core/user_table.h"
 
 namespace velmora {
