@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "embedded_scripts.h"
+#include "rtl/text_encoding.h"
+#include "rtl/text_writer.h"
+#include "script_columns.h"
 #include "script_template.h"
 #include "test_support/files.h"
 #include "user_lines.h"
+#include "velmora/core/user_row.h"
 
 namespace {
 
@@ -61,6 +65,55 @@ TEST(UserLines, RefuseATemplateTheyCannotRead)
     const std::vector<std::string_view> accepted = {"EndUser {Zeile}, \"LDAP://{DN im ADsPath}\", \"\"\"\"",
                                                     "x = \"{Titel}\" ' @@NUR WENN {Titel} NICHT LEER@@"};
     EXPECT_NO_THROW(velmora::UserLines::FromTemplate(accepted));
+}
+
+// A user whose cells go into the literals as they are is copied into the
+// writer's buffer; any other takes the same steps through the script
+// builder, which opens and closes each literal itself. Both give the bytes
+// the builder writes: a character beyond the code page at either end of a
+// literal or alone in it (no empty "" beside its ChrW), quotes doubled, an
+// empty cell, a slash escaped in the bind path, a list line of odd length,
+// and a line chosen by a cell. A quote in the remark, which no line holds,
+// sends a user of the first kind through the builder too.
+TEST(UserLines, WriteAUserTheSameWhetherCopiedOrThroughTheBuilder)
+{
+    const std::vector<std::string_view> lines = {
+        "x {Zeile}, \"{Name}\", \"<{Vorname}>\", \"LDAP://{DN im ADsPath}\"",
+        "t \"title\", \"{Titel}\" ' @@NUR WENN {Titel} NICHT LEER@@",
+        "t \"\"\"\" ' @@NUR WENN {Titel} LEER@@",
+    };
+    const velmora::UserLines user = velmora::UserLines::FromTemplate(lines);
+    const auto write = [&](const velmora::RowCells& cells) {
+        std::string written;
+        rtl::TextWriter writer(written);
+        velmora::ScriptBuilder script(writer, rtl::TextEncoding::kUtf8);
+        user.Write(script, cells, {}, 1234567);
+        writer.Close();
+        return written;
+    };
+    struct Case {
+        std::string_view surname, givenName, title, dn;
+        std::string_view lines;
+    };
+    const Case cases[] = {
+        {"Wei\xc3\x9f", "Anna", "", "CN=a/b,DC=de",
+         "x 1234567, \"Wei\xdf\", \"<Anna>\", \"LDAP://CN=a\\/b,DC=de\"\r\nt \"\"\"\"\r\n"},
+        {"\xc5\x81", "\xc5\x81x\xc5\x81", "\xc5\x81.", "CN=\xe7\x8e\x8b/x",
+         "x 1234567, ChrW(321), \"<\" & ChrW(321) & \"x\" & ChrW(321) & \">\", "
+         "\"LDAP://CN=\" & ChrW(29579) & \"\\/x\"\r\nt \"title\", ChrW(321) & \".\"\r\n"},
+        {"", "a\"b", "\"x", "CN=\"q\"/",
+         "x 1234567, \"\", \"<a\"\"b>\", \"LDAP://CN=\"\"q\"\"\\/\"\r\nt \"title\", \"\"\"x\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        velmora::RowCells cells{};
+        cells[velmora::kSurname] = c.surname;
+        cells[velmora::kGivenName] = c.givenName;
+        cells[velmora::kTitle] = c.title;
+        cells[velmora::kDistinguishedName] = c.dn;
+        EXPECT_EQ(write(cells), c.lines);
+        cells[7] = "\"";  // the remark
+        EXPECT_EQ(write(cells), c.lines) << "through the builder";
+    }
 }
 
 }  // namespace

@@ -16,21 +16,37 @@ namespace {
 // The most digits a list line has.
 constexpr std::size_t kListLineDigits = 10;
 
-// Copies `bytes` to `out` and gives the end. Most pieces of a user's lines
-// are short: those are copied in two fixed moves, which overlap, instead of
-// a call.
+// Copies `size` bytes, kMove to twice as many, in two moves of kMove bytes
+// that overlap.
+template <std::size_t kMove>
+void CopyOverlapping(char* out, const char* from, std::size_t size)
+{
+    std::memcpy(out, from, kMove);
+    std::memcpy(out + size - kMove, from + size - kMove, kMove);
+}
+
+// Copies `bytes` to `out` and gives the end. Nearly every piece of a user's
+// lines, the fixed runs too, is at most 64 bytes long: those are copied in
+// fixed moves instead of a call.
 inline char* Copy(char* out, std::string_view bytes)
 {
     const char* const from = bytes.data();
     const std::size_t size = bytes.size();
-    if (size >= 8 && size <= 16) {
-        std::memcpy(out, from, 8);
-        std::memcpy(out + size - 8, from + size - 8, 8);
-    } else if (size >= 4 && size < 8) {
-        std::memcpy(out, from, 4);
-        std::memcpy(out + size - 4, from + size - 4, 4);
-    } else if (size != 0) {
+    if (size > 64) {
         std::memcpy(out, from, size);
+    } else if (size >= 16) {
+        if (size >= 32)
+            CopyOverlapping<32>(out, from, size);
+        else
+            CopyOverlapping<16>(out, from, size);
+    } else if (size >= 8) {
+        CopyOverlapping<8>(out, from, size);
+    } else if (size >= 4) {
+        CopyOverlapping<4>(out, from, size);
+    } else if (size != 0) {
+        out[0] = from[0];
+        out[size / 2] = from[size / 2];
+        out[size - 1] = from[size - 1];
     }
     return out + size;
 }
@@ -60,16 +76,75 @@ char* WriteListLine(char* out, int line)
     return Copy(out, {first, static_cast<std::size_t>(digits + kListLineDigits - first)});
 }
 
-// A list line as the script holds it, for writing piece by piece.
-class ListLineText {
+// Writes a user's lines into room the writer gave, for cells that go into
+// the string literals as they are: the literals' quotes are in the runs.
+class BufferOut {
 public:
-    explicit ListLineText(int line) : size_(static_cast<std::size_t>(WriteListLine(digits_, line) - digits_)) {}
-    std::string_view View() const { return {digits_, size_}; }
+    explicit BufferOut(char* out) : out_(out) {}
+    void Run(std::string_view run, bool /*cellAfter*/) { out_ = Copy(out_, run); }
+    void Cell(std::string_view cell) { out_ = Copy(out_, cell); }
+    void Backslash() { *out_++ = '\\'; }
+    void ListLine(int line) { out_ = WriteListLine(out_, line); }
+    char* End() const { return out_; }
 
 private:
-    char digits_[kListLineDigits];
-    std::size_t size_;
+    char* out_;
 };
+
+// Writes a user's lines through the ScriptBuilder, for cells with a quote to
+// double or a character to write as ChrW: it opens and closes each literal
+// that holds a cell, so the quotes of the runs are taken out. Text of the
+// script's own inside such a literal holds no quote (a template refuses
+// one), so after a cell the first quote of a run closes its literal, and
+// before a cell the last quote opens one.
+class BuilderOut {
+public:
+    explicit BuilderOut(ScriptBuilder& script) : script_(script) {}
+    void Run(std::string_view run, bool cellAfter)
+    {
+        if (inString_) {
+            const std::size_t close = run.find('"');
+            script_.Chars(run.substr(0, close));
+            if (close == std::string_view::npos) return;  // the next cell in the same literal
+            script_.EndString();
+            run.remove_prefix(close + 1);
+        }
+        inString_ = cellAfter;
+        if (!cellAfter) {
+            script_.Text(run);
+            return;
+        }
+        const std::size_t open = run.rfind('"');
+        script_.Text(run.substr(0, open));
+        script_.BeginString();
+        script_.Chars(run.substr(open + 1));
+    }
+    void Cell(std::string_view cell) { script_.Value(cell); }
+    void Backslash() { script_.Chars("\\"); }
+    void ListLine(int line)
+    {
+        char digits[kListLineDigits];
+        script_.Text({digits, static_cast<std::size_t>(WriteListLine(digits, line) - digits)});
+    }
+
+private:
+    ScriptBuilder& script_;
+    bool inString_ = false;  // after a cell, inside its literal
+};
+
+// Cuts `text` before each of the bytes `special`: gives `plain` the text up
+// to one, and `cut` the rest from it on, which it takes off as far as it
+// reads.
+template <class Plain, class Cut>
+void CutAtEach(std::string_view text, std::string_view special, Plain&& plain, Cut&& cut)
+{
+    while (!text.empty()) {
+        const std::size_t at = std::min(text.find_first_of(special), text.size());
+        if (at != 0) plain(text.substr(0, at));
+        text.remove_prefix(at);
+        if (!text.empty()) cut(text);
+    }
+}
 
 // The columns of a template's placeholders, by the names of the list's header.
 int ColumnNamed(std::string_view name)
@@ -122,49 +197,39 @@ void UserLines::ParseLine(std::string_view line)
         text.remove_prefix(close + 1);
         return name;
     };
-    while (!line.empty()) {
-        const std::size_t special = line.find_first_of("\"{");
-        if (special != 0) {
-            add({Kind::kText, line.substr(0, special)});
-            line.remove_prefix(std::min(special, line.size()));
-            continue;
-        }
-        if (line.front() == '{') {
-            if (placeholder(line) != kListLine)
+    CutAtEach(line, "\"{", [&](std::string_view text) { add({Kind::kText, text}); }, [&](std::string_view& rest) {
+        if (rest.front() == '{') {
+            if (placeholder(rest) != kListLine)
                 throw std::logic_error("only {Zeile} stands outside a string in a script template");
             add({Kind::kListLine, {}});
-            continue;
+            return;
         }
         // A string literal, up to its closing quote (a doubled quote is one
         // inside it). Without a placeholder it is text as any other.
         std::size_t end = 1;
-        while ((end = line.find('"', end)) != std::string_view::npos && end + 1 < line.size() && line[end + 1] == '"')
+        while ((end = rest.find('"', end)) != std::string_view::npos && end + 1 < rest.size() && rest[end + 1] == '"')
             end += 2;
         if (end == std::string_view::npos) throw std::logic_error("an open string in a script template");
-        std::string_view literal = line.substr(1, end - 1);
-        line.remove_prefix(end + 1);
-        if (literal.find('{') == std::string_view::npos) {
-            add({Kind::kText, {literal.data() - 1, literal.size() + 2}});
-            continue;
+        const std::string_view literal = rest.substr(0, end + 1);
+        const std::string_view inside = literal.substr(1, end - 1);
+        rest.remove_prefix(end + 1);
+        if (inside.find('{') == std::string_view::npos) {
+            add({Kind::kText, literal});
+            return;
         }
-        if (literal.find('"') != std::string_view::npos)
+        if (inside.find('"') != std::string_view::npos)
             throw std::logic_error("a quote beside a placeholder in a script template");
         add({Kind::kBeginString, {}});
-        while (!literal.empty()) {
-            const std::size_t open = literal.find('{');
-            if (open != 0) {
-                add({Kind::kChars, literal.substr(0, open)});
-                literal.remove_prefix(std::min(open, literal.size()));
-                continue;
-            }
-            const std::string_view name = placeholder(literal);
-            if (name == kAdsPathName)
-                add({Kind::kAdsPathName, {}, kDistinguishedName});
-            else
-                add({Kind::kCell, {}, ColumnNamed(name)});
-        }
+        CutAtEach(inside, "{", [&](std::string_view chars) { add({Kind::kChars, chars}); },
+                  [&](std::string_view& placeholders) {
+                      const std::string_view name = placeholder(placeholders);
+                      if (name == kAdsPathName)
+                          add({Kind::kAdsPathName, {}, kDistinguishedName});
+                      else
+                          add({Kind::kCell, {}, ColumnNamed(name)});
+                  });
         add({Kind::kEndString, {}});
-    }
+    });
 }
 
 bool UserLines::Wanted(const TemplateLine& line, EmptyCells empty)
@@ -217,8 +282,9 @@ UserLines::Compiled UserLines::CompileFor(EmptyCells empty)
             case Kind::kChars:
                 runs_ += piece.text;
                 break;
-            // Cells in the code page without quotes: a string is always its
-            // bytes in quotes, "" when there are none.
+            // As the ScriptBuilder writes cells in the code page without
+            // quotes: a string is always its bytes in quotes, "" when there
+            // are none. (BuilderOut takes these quotes out again.)
             case Kind::kBeginString:
             case Kind::kEndString:
                 runs_ += '"';
@@ -246,21 +312,20 @@ UserLines::Compiled UserLines::CompileFor(EmptyCells empty)
 
 void UserLines::Write(ScriptBuilder& script, const RowCells& cells, std::string_view source, int line) const
 {
-    if (const RowCells* inCodePage = script.InCodePage(cells, source))
-        WriteCompiled(script, *inCodePage, line);
-    else
-        WritePiecewise(script, cells, line);
-}
-
-void UserLines::WriteCompiled(ScriptBuilder& script, const RowCells& cells, int listLine) const
-{
+    const RowCells* const inCodePage = script.InCodePage(cells, source);
+    const RowCells& written = inCodePage ? *inCodePage : cells;
     EmptyCells empty = 0;
     std::size_t cellBytes = 0;
-    for (std::size_t column = 0; column < cells.size(); ++column) {
-        empty = static_cast<EmptyCells>(empty | static_cast<unsigned>(cells[column].empty()) << column);
-        cellBytes += cells[column].size();
+    for (std::size_t column = 0; column < written.size(); ++column) {
+        empty = static_cast<EmptyCells>(empty | static_cast<unsigned>(written[column].empty()) << column);
+        cellBytes += written[column].size();
     }
     const Compiled& compiled = compiled_[compiledFor_[empty]];
+    if (!inCodePage) {
+        BuilderOut out(script);
+        WriteSteps(compiled, cells, line, out);
+        return;
+    }
     // All of the user's lines go into the writer's buffer at once, without a
     // check for each piece; a user too large for it into a string first.
     const std::size_t most = compiled.runBytes + compiled.mostCellTimes * cellBytes + compiled.listLines * kListLineDigits;
@@ -270,61 +335,29 @@ void UserLines::WriteCompiled(ScriptBuilder& script, const RowCells& cells, int 
         large.resize(most);
         start = large.data();
     }
-    char* out = start;
+    BufferOut out(start);
+    WriteSteps(compiled, written, line, out);
+    const auto size = static_cast<std::size_t>(out.End() - start);
+    if (large.empty())
+        script.Wrote(size);
+    else
+        script.Text({start, size});
+}
+
+template <class Out>
+void UserLines::WriteSteps(const Compiled& compiled, const RowCells& cells, int listLine, Out& out) const
+{
     for (const Step& step : compiled.steps) {
-        out = Copy(out, {runs_.data() + step.runStart, step.runSize});
+        out.Run({runs_.data() + step.runStart, step.runSize}, step.fill == Kind::kCell || step.fill == Kind::kAdsPathName);
         // Most steps put in a cell.
         const std::string_view cell = cells[static_cast<std::size_t>(step.column)];
         if (step.fill == Kind::kCell)
-            out = Copy(out, cell);
+            out.Cell(cell);
         else if (step.fill == Kind::kAdsPathName)
-            CutForAdsPath(cell, [&](std::string_view part) { out = Copy(out, part); }, [&] { *out++ = '\\'; });
+            CutForAdsPath(cell, [&](std::string_view part) { out.Cell(part); }, [&] { out.Backslash(); });
         else if (step.fill == Kind::kListLine)
-            out = WriteListLine(out, listLine);
+            out.ListLine(listLine);
         // else the last run, nothing after it
-    }
-    const auto written = static_cast<std::size_t>(out - start);
-    if (large.empty())
-        script.Wrote(written);
-    else
-        script.Text({start, written});
-}
-
-void UserLines::WritePiecewise(ScriptBuilder& script, const RowCells& cells, int listLine) const
-{
-    const ListLineText number(listLine);
-    for (const TemplateLine& line : lines_) {
-        EmptyCells empty = 0;
-        if (line.when != When::kAlways && cells[static_cast<std::size_t>(line.column)].empty())
-            empty = static_cast<EmptyCells>(1U << line.column);
-        if (!Wanted(line, empty)) continue;
-        for (const Piece& piece : line.pieces) {
-            const std::string_view cell = cells[static_cast<std::size_t>(piece.column)];
-            switch (piece.kind) {
-            case Kind::kText:
-                script.Text(piece.text);
-                break;
-            case Kind::kBeginString:
-                script.BeginString();
-                break;
-            case Kind::kChars:
-                script.Chars(piece.text);
-                break;
-            case Kind::kCell:
-                script.Value(cell);
-                break;
-            case Kind::kAdsPathName:
-                script.DistinguishedName(cell);
-                break;
-            case Kind::kListLine:
-                script.Text(number.View());
-                break;
-            case Kind::kEndString:
-                script.EndString();
-                break;
-            }
-        }
-        script.EndLine();
     }
 }
 

@@ -17,14 +17,15 @@ namespace velmora {
 // user's cells, its distinguished name in an ADsPath and its list line put in
 // at their places. A line may depend on whether a cell is empty.
 //
-// A user whose cells can go into the script's string literals as they are
-// (ScriptBuilder::InCodePage) is written from the template compiled into
-// runs of fixed bytes with the cells between them, one copy for each: every
-// line the user's empty and filled cells choose, all in one go. Compiling
-// follows the ScriptBuilder's rule for such cells, a string is its bytes in
-// quotes; any other user goes piece by piece through the ScriptBuilder. A
-// style's lines are compiled for every set of empty cells once, when they
-// are made; writing changes nothing in them.
+// A style's lines are compiled for every set of empty cells once, when they
+// are made, into runs of fixed bytes with a cell or the list line after each:
+// every line the user's empty and filled cells choose, all in one go. The
+// runs hold the quotes of the string literals as the ScriptBuilder writes
+// them around cells that can go in as they are (ScriptBuilder::InCodePage).
+// A user with such cells is copied into the writer's buffer, run by run and
+// cell by cell; any other user takes the same steps through the
+// ScriptBuilder, which writes its cells (a quote doubled, ChrW) and opens
+// and closes their literals itself.
 class UserLines {
 public:
     // The lines of a template, each as the script file holds it (views that
@@ -81,8 +82,9 @@ private:
     static bool Wanted(const TemplateLine& line, EmptyCells empty);
     void CompileAll();
     Compiled CompileFor(EmptyCells empty);
-    void WritePiecewise(ScriptBuilder& script, const RowCells& cells, int listLine) const;
-    void WriteCompiled(ScriptBuilder& script, const RowCells& cells, int listLine) const;
+    // Writes the steps of `compiled` to `out` (BufferOut or BuilderOut).
+    template <class Out>
+    void WriteSteps(const Compiled& compiled, const RowCells& cells, int listLine, Out& out) const;
 
     std::vector<TemplateLine> lines_;
     std::string runs_;
