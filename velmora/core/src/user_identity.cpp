@@ -214,29 +214,29 @@ std::optional<std::size_t> IdentityHash(std::string_view text, rtl::TextEncoding
         hash.Ascii(words::FoldAsciiCase(bytes));
         return true;
     };
-    std::size_t at = 0;
-    for (;;) {
-        // The ASCII of a run, eight bytes at a time, up to a character beyond
-        // ASCII or the last few bytes.
-        words::Word bytes = 0;
-        words::Word high = 0;
-        for (; text.size() - at >= words::kWordSize; at += words::kWordSize) {
-            bytes = words::Load(text.data() + at);
-            high = bytes & words::kHighBits;
-            if (high != 0 || !ascii(bytes, at)) break;
-        }
+    // Each run of ASCII eight bytes at a time, the text's last few bytes in
+    // a word of their own; then the character beyond ASCII after it.
+    for (std::size_t at = 0;;) {
         const std::size_t left = text.size() - at;
-        if (high == 0 && left >= words::kWordSize) return std::nullopt;  // a blank out of place
-        if (left < words::kWordSize) {
-            if (left == 0) {
-                hash.EndRun(0);
-                break;
+        words::Word bytes = 0;
+        if (left >= words::kWordSize) {
+            bytes = words::Load(text.data() + at);
+            if ((bytes & words::kHighBits) == 0) {  // eight bytes of the run
+                if (!ascii(bytes, at)) return std::nullopt;
+                at += words::kWordSize;
+                continue;
             }
+        } else if (left == 0) {
+            hash.EndRun(0);
+            break;
+        } else {
             bytes = text.size() >= words::kWordSize
                         ? words::Last(words::Load(text.data() + text.size() - words::kWordSize), left)
                         : words::Short(text.substr(at));
-            high = bytes & words::kHighBits;
         }
+        const words::Word high = bytes & words::kHighBits;
+        // The last bytes of the run, up to a character beyond ASCII or the
+        // text's end.
         const std::size_t run = high != 0 ? words::FirstMarked(high) : left;
         if (run > 0 && !ascii(words::First(bytes, run), at)) return std::nullopt;
         hash.EndRun(run);
