@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "velmora/core/update_script_writer.h"
+#include "velmora/core/script_style.h"
 
 namespace velmora {
 
