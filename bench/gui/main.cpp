@@ -3,7 +3,7 @@
 // Generates a user list (200,000 users unless told; or takes FILE), then
 // three times each: presses "Einlesen" in a fresh Velmora window until the
 // grid has painted the new rows, and imports the same list headless with
-// velmora::ImportUserList into a fresh table. Prints the best times, their
+// velmora::ImportedUserList into a fresh table. Prints the best times, their
 // ratio, the window's import in its parts (reading the list, its lines made
 // the table's rows, the grid's paint, the rest of the handler), the time
 // until the marks are counted under the table and the time the grid takes
@@ -59,7 +59,7 @@ int Benchmark(const std::string& list)
     std::printf("  the rest:       %.1f ms (the file's identity, the grid's refresh, the marks' start, the paint after the handler)\n",
                 (best.import - headless - best.gridPaint) * 1000.0);
     std::printf("  of which paint: %.1f ms (best of %d; after the handler returned)\n", best.paint * 1000.0, kRuns);
-    std::printf("headless import:  %.3f s (best of %d; ImportUserList into a fresh UserTable)\n", headless, kRuns);
+    std::printf("headless import:  %.3f s (best of %d; ImportedUserList::Import into a fresh table)\n", headless, kRuns);
     std::printf("time ratio:       %.2f (goal <= %.1f): %s\n", ratio, kRatioGoal,
                 ratio <= kRatioGoal ? "met" : "NOT met");
     std::printf("marks counted:    %.3f s (best of %d; BM_CLICK on btread until the line under the table counts them)\n",

@@ -7,7 +7,9 @@
 
 #include "velmora/app/fmain.h"
 #include "velmora/app/fmain_controls.h"
-#include "velmora/core/user_list_import.h"
+#include "rtl/text_reader.h"
+#include "velmora/core/imported_user_list.h"
+#include "velmora/core/user_list_guard.h"
 #include "win32/modal_ui.h"
 #include "win32/status_bar.h"
 
@@ -93,13 +95,14 @@ WindowRun RunWindow(const std::string& list)
 
 HeadlessRun RunHeadless(const std::string& list)
 {
-    velmora::UserTable table;
+    velmora::ImportedUserList imported;
     HeadlessRun run;
     Clock::time_point start = Clock::now();
-    rtl::Text text = velmora::ReadUserList(list);
+    rtl::Text text = rtl::ReadText(list);
     run.read = SecondsSince(start);
     start = Clock::now();
-    if (const std::optional<rtl::Error> refusal = velmora::ImportUserText(std::move(text), table)) throw *refusal;
+    if (imported.Import(std::move(text)).content != velmora::ListContent::kUserRows)
+        throw velmora::ListWithoutUsers(list);
     run.table = SecondsSince(start);
     return run;
 }

@@ -15,7 +15,8 @@ struct WindowRun {
 };
 
 // Seconds of the headless import's parts: the list read and its encoding
-// decided (velmora::ReadUserList), and its lines made a fresh table's rows.
+// decided (rtl::ReadText, as the import reads it), and its lines made a fresh
+// table's rows.
 struct HeadlessRun {
     double read = 0;
     double table = 0;
@@ -26,7 +27,8 @@ struct HeadlessRun {
 // the last row. Throws when the window reported an error.
 WindowRun RunWindow(const std::string& list);
 
-// velmora::ImportUserList of `list` into a fresh table, in its two steps.
+// The window's import (velmora::ImportedUserList) of `list` into a fresh
+// table, without the window, in its two steps.
 HeadlessRun RunHeadless(const std::string& list);
 
 }  // namespace bench

@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <exception>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -30,9 +29,8 @@
 #include "ldap_client.h"
 #include "powershell_process.h"
 #include "test_support/files.h"
+#include "velmora/core/imported_user_list.h"
 #include "velmora/core/update_script_writer.h"
-#include "velmora/core/user_list_import.h"
-#include "velmora/core/user_table.h"
 
 namespace {
 
@@ -131,9 +129,9 @@ std::string List(const Directory& directory, int users, int changedEvery)
 
 void WriteScript(const std::string& listPath, const std::string& scriptPath, velmora::ScriptStyle style)
 {
-    velmora::UserTable table;
-    if (const std::optional<rtl::Error> refusal = velmora::ImportUserList(listPath, table)) throw *refusal;
-    velmora::WriteUpdateScript(table, scriptPath, style);
+    velmora::ImportedUserList imported;
+    velmora::ImportUsers(listPath, imported);
+    velmora::WriteUpdateScript(imported.Table(), scriptPath, style);
 }
 
 // Wine sees the root of this machine as drive Z:.

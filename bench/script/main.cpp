@@ -21,7 +21,6 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +29,8 @@
 #include "directory_testing/test_directory.h"
 #include "rtl/wide_text.h"
 #include "test_support/files.h"
+#include "velmora/core/imported_user_list.h"
 #include "velmora/core/update_script_writer.h"
-#include "velmora/core/user_list_import.h"
-#include "velmora/core/user_table.h"
 
 namespace {
 
@@ -75,10 +73,9 @@ std::string List(int users, int changedEvery)
 std::string Script(const test_support::TempDir& folder, const std::string& list, ScriptStyle style)
 {
     test_support::WriteBytes(folder.Path("benutzer.csv"), list);
-    velmora::UserTable table;
-    if (const std::optional<rtl::Error> refusal = velmora::ImportUserList(folder.Path("benutzer.csv"), table))
-        throw *refusal;
-    velmora::WriteUpdateScript(table, folder.Path("velmora.vbs"), style);
+    velmora::ImportedUserList imported;
+    velmora::ImportUsers(folder.Path("benutzer.csv"), imported);
+    velmora::WriteUpdateScript(imported.Table(), folder.Path("velmora.vbs"), style);
     return test_support::ReadBytes(folder.Path("velmora.vbs"));
 }
 

@@ -12,7 +12,7 @@
 // load. Prints the figures and whether the converter meets its goals.
 //
 // Then the instructions of reading the list as the window does
-// (ImportedUserList::Import), and of the marks the window sets after it.
+// (velmora::ImportUsers), and of the marks the window sets after it.
 //
 // velmora_bench --baseline LIST OUTPUT BYTES is the floor's child;
 // velmora_bench --import LIST [--marks] the reading's.
@@ -252,7 +252,7 @@ int main(int argc, char** argv)
         }
         if ((argc == 3 || argc == 4) && std::string_view(argv[1]) == "--import") {
             velmora::ImportedUserList imported;
-            if (const std::optional<rtl::Error> refusal = imported.Import(argv[2])) throw *refusal;
+            velmora::ImportUsers(argv[2], imported);
             if (argc == 4 && std::string_view(argv[3]) == "--marks") (void)imported.Marks();
             return 0;
         }

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,11 +27,11 @@
 #include "rtl/text_writer.h"
 #include "test_support/files.h"
 #include "velmora/cli/converter.h"
+#include "velmora/core/imported_user_list.h"
 #include "velmora/core/previous_values.h"
 #include "velmora/core/update_script_writer.h"
-#include "velmora/core/user_list_import.h"
-#include "way_back_check.h"
 #include "velmora/core/user_table.h"
+#include "way_back_check.h"
 
 namespace {
 
@@ -46,17 +47,14 @@ std::size_t FilesIn(const std::string& folder)
     return files;
 }
 
-// Imports `list` in memory into `table`, a fresh window's with its header
-// row alone; false when the import refuses it. A list of one line is a
-// header row without users.
-bool Imports(std::string_view list, velmora::UserTable& table)
+// What the import makes of `list` in memory, into `imported`; nothing when
+// it refuses it (no text, a broken encoding).
+std::optional<velmora::ListImport> ImportInMemory(std::string_view list, velmora::ImportedUserList& imported)
 {
-    table.SetRowCount(1);
     try {
-        (void)velmora::ImportUserText(rtl::DecodeText(list, "benutzer.csv"), table);
-        return true;
+        return imported.Import(rtl::DecodeText(list, "benutzer.csv"));
     } catch (const rtl::Error&) {
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -155,10 +153,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const velmora::ConverterResult result = velmora::RunConverter(rtl::CommandLine(std::move(parameters)));
     Require(test_support::ReadBytes(listPath) == list, "the list is never changed");
     const std::string script = test_support::ReadBytes(scriptPath);
-    velmora::UserTable table;
-    const bool imports = Imports(list, table);
-    const bool record = imports && fuzz::WayBackOracle::IsRecord(table);
-    const std::vector<int> users = imports && !record ? UserLines(table, style) : std::vector<int>{};
+    velmora::ImportedUserList imported;
+    const std::optional<velmora::ListImport> import = ImportInMemory(list, imported);
+    // The lines of a record go to a table of their own.
+    const velmora::UserTable& table = import && import->record ? *import->record : imported.Table();
+    const bool record = import && fuzz::WayBackOracle::IsRecord(table);
+    const bool userRows = import && import->content == velmora::ListContent::kUserRows;
+    const std::vector<int> users = userRows && !record ? UserLines(table, style) : std::vector<int>{};
     Require((result.exitCode == 0) == !users.empty(), "a run succeeds exactly when the list gives users");
     if (record) {
         Require(result.exitCode == 2 &&

@@ -1,27 +1,27 @@
 // import_write_fuzzer: the input is the bytes of a user list, in any
 // encoding. Its first line goes through the field tokenizer on its own; then
-// the whole list is imported into a fresh user table and, unless the import
-// refuses it, the update script written from that table, in every style, is
-// checked against the table's cells. A record of previous values is read as
-// one too, and the way back in both styles that go back is checked against
-// its lines. Everything happens in memory.
+// the whole list is imported as every program imports it and, unless the
+// import refuses it or finds no row below the header, the update script
+// written from the table of its lines, in every style, is checked against
+// the table's cells. A record of previous values, in a table of its own, is
+// read as one too, and the way back in both styles that go back is checked
+// against its lines. Everything happens in memory.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "require.h"
 #include "rtl/error.h"
 #include "script_check.h"
 #include "tokenizer_check.h"
-#include "velmora/core/previous_values.h"
-#include "velmora/core/update_script_writer.h"
-#include "way_back_check.h"
-#include "velmora/core/user_list_import.h"
 #include "rtl/text_reader.h"
 #include "rtl/text_writer.h"
+#include "velmora/core/imported_user_list.h"
+#include "velmora/core/previous_values.h"
+#include "velmora/core/update_script_writer.h"
 #include "velmora/core/user_table.h"
+#include "way_back_check.h"
 
 namespace {
 
@@ -52,18 +52,19 @@ void CheckWayBack(const velmora::UserTable& table)
 
 void CheckImportThenWrite(std::string_view list)
 {
-    velmora::UserTable table;
-    bool record = false;
+    velmora::ImportedUserList imported;
+    velmora::ListImport import;
     try {
-        rtl::Text text = rtl::DecodeText(list, "benutzer.csv");
-        record = velmora::IsPreviousValuesRecord(text);
-        // A one-line list whose header cannot be fixed is no list of users.
-        if (velmora::ImportUserText(std::move(text), table)) return;
+        import = imported.Import(rtl::DecodeText(list, "benutzer.csv"));
     } catch (const rtl::IoError&) {
         fuzz::Require(false, "a list in memory imports without an I/O error");
     } catch (const rtl::Error&) {
         return;  // no text, or a broken encoding
     }
+    if (import.content == velmora::ListContent::kNoUserRow) return;
+    // The lines of a record go to a table of their own.
+    const bool record = import.content == velmora::ListContent::kPreviousValues;
+    const velmora::UserTable& table = record ? *import.record : imported.Table();
     fuzz::ScriptOracle oracle(table);
     for (const velmora::ScriptStyle style :
          {velmora::ScriptStyle::kStopAtFirstError, velmora::ScriptStyle::kContinueOnError,

@@ -13,9 +13,8 @@
 #include "directory_testing/test_directory.h"
 #include "rtl/wide_text.h"
 #include "test_support/files.h"
+#include "velmora/core/imported_user_list.h"
 #include "velmora/core/update_script_writer.h"
-#include "velmora/core/user_list_import.h"
-#include "velmora/core/user_table.h"
 
 namespace {
 
@@ -141,11 +140,11 @@ std::vector<ListUser> UsersOfTable(const velmora::UserTable& table)
 class DirectoryTest : public testing::Test {
 protected:
     // Imports the list and writes the script in `style`; returns its text.
-    std::string Script(std::string_view listBytes, ScriptStyle style, velmora::UserTable& table)
+    std::string Script(std::string_view listBytes, ScriptStyle style, velmora::ImportedUserList& list)
     {
         test_support::WriteBytes(dir_.Path("benutzer.csv"), listBytes);
-        EXPECT_FALSE(velmora::ImportUserList(dir_.Path("benutzer.csv"), table));
-        velmora::WriteUpdateScript(table, dir_.Path("velmora.vbs"), style);
+        velmora::ImportUsers(dir_.Path("benutzer.csv"), list);
+        velmora::WriteUpdateScript(list.Table(), dir_.Path("velmora.vbs"), style);
         return test_support::ReadBytes(dir_.Path("velmora.vbs"));
     }
 
@@ -185,8 +184,9 @@ TEST_F(DirectoryTest, EveryUserHoldsItsCellsAfterEitherStyleFromEveryEncoding)
         for (const ScriptStyle style : {ScriptStyle::kStopAtFirstError, ScriptStyle::kContinueOnError}) {
             const bool continues = style == ScriptStyle::kContinueOnError;
             SCOPED_TRACE(std::string(list.name) + (continues ? ", weiter bei Fehlern" : ", Fensterskript"));
-            velmora::UserTable table;
-            const std::string script = Script(list.bytes, style, table);
+            velmora::ImportedUserList imported;
+            const std::string script = Script(list.bytes, style, imported);
+            const velmora::UserTable& table = imported.Table();
             std::vector<ListUser> users = list.users;
             if (users.empty()) {
                 // The ANSI list holds only those awkward users that fit.
@@ -246,9 +246,9 @@ TEST_F(DirectoryTest, TheWindowsScriptStopsAtAUserThatDoesNotExist)
     const SimpleUser after = User("Danach", "Dora");
     for (const SimpleUser* user : {&first, &second, &after}) directory_.SetUpUser(user->dn, EarlierValues());
 
-    velmora::UserTable table;
+    velmora::ImportedUserList list;
     const std::string script = Script(std::string(kHeader) + first.line + second.line + missing.line + after.line,
-                                      ScriptStyle::kStopAtFirstError, table);
+                                      ScriptStyle::kStopAtFirstError, list);
     const BridgedRun run = Run(directory_testing::WithEndMarker(script), directory_.Administrator());
 
     EXPECT_EQ(directory_.ReadUser(first.dn), Updated("Erster", "Eva"));
@@ -274,10 +274,10 @@ TEST_F(DirectoryTest, TheUnattendedScriptNamesEachUserTheServerRefusesAndChanges
     for (const SimpleUser* user : {&first, &tooLong, &protectedUser, &noName, &last})
         directory_.SetUpUser(user->dn, EarlierValues());
 
-    velmora::UserTable table;
+    velmora::ImportedUserList list;
     const std::string script = Script(std::string(kHeader) + first.line + missing.line + tooLong.line +
                                           protectedUser.line + noName.line + last.line,
-                                      ScriptStyle::kContinueOnError, table);
+                                      ScriptStyle::kContinueOnError, list);
     const BridgedRun run = Run(script, directory_.ServiceAccount());
 
     EXPECT_EQ(run.exitCode, 1u) << Describe(run);
@@ -321,8 +321,8 @@ TEST_F(DirectoryTest, TheUnattendedScriptRefusesEveryArgumentBeforeReadingAnythi
 {
     const SimpleUser user = User("Erster", "Eva");
     directory_.SetUpUser(user.dn, EarlierValues());
-    velmora::UserTable table;
-    const std::string script = Script(std::string(kHeader) + user.line, ScriptStyle::kContinueOnError, table);
+    velmora::ImportedUserList list;
+    const std::string script = Script(std::string(kHeader) + user.line, ScriptStyle::kContinueOnError, list);
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"/probelauf"}, std::vector<std::string>{"/PROBELAUF", "nachts"},
           std::vector<std::string>{"nachts", "/probelauf"}}) {

@@ -10,6 +10,7 @@
 #include "rtl/error.h"
 #include "test_support/files.h"
 #include "velmora/core/script_path.h"
+#include "velmora/core/update_script_writer.h"
 
 namespace {
 
@@ -22,10 +23,10 @@ const std::string kUsers = std::string(kHeader) + "M\xfcller;J\xfcrgen;;;;;;;CN=
 
 class ImportedUserList : public testing::Test {
 protected:
-    std::optional<rtl::Error> Import(std::string_view name, std::string_view content)
+    velmora::ListContent Import(std::string_view name, std::string_view content)
     {
         WriteBytes(dir_.Path(name), content);
-        return list_.Import(dir_.Path(name));
+        return list_.Import(*velmora::FindUserList(dir_.Path(name))).content;
     }
 
     test_support::TempDir dir_;
@@ -34,47 +35,43 @@ protected:
 
 TEST_F(ImportedUserList, AListWithUsersIsTakenWithoutAWord)
 {
-    EXPECT_EQ(Import("benutzer.csv", kUsers), std::nullopt);
+    EXPECT_EQ(Import("benutzer.csv", kUsers), velmora::ListContent::kUserRows);
     EXPECT_EQ(list_.Table().RowCount(), 3);
     EXPECT_EQ(list_.Marks().Line(), "2 Benutzer, keine Zeile markiert");
 }
 
 // An empty list leaves the table as it was, a header alone its line as an
-// ordinary row; both are named as lists without users.
-TEST_F(ImportedUserList, AListWithoutAUserRowIsNamedAsSuch)
+// ordinary row; neither is a list with users, nor is the table then.
+TEST_F(ImportedUserList, AListWithoutAUserRowIsToldAsSuch)
 {
-    ASSERT_EQ(Import("benutzer.csv", kUsers), std::nullopt);
+    ASSERT_EQ(Import("benutzer.csv", kUsers), velmora::ListContent::kUserRows);
     const struct {
         const char* name;
         std::string content;
         int rowsAfter;
     } cases[] = {{"leer.csv", "", 3}, {"nur-strg-z.csv", "\x1a", 3}, {"kopfzeile.csv", std::string(kHeader), 1}};
     for (const auto& list : cases) {
-        const std::optional<rtl::Error> refusal = Import(list.name, list.content);
-        ASSERT_TRUE(refusal) << list.name;
-        EXPECT_STREQ(refusal->what(), ("Die Benutzerliste enth\xc3\xa4lt keine Benutzer: " + dir_.Path(list.name)).c_str());
-        EXPECT_TRUE(refusal->EndsInPath());
+        EXPECT_EQ(Import(list.name, list.content), velmora::ListContent::kNoUserRow) << list.name;
         EXPECT_EQ(list_.Table().RowCount(), list.rowsAfter) << list.name;
     }
+    EXPECT_FALSE(list_.HoldsUsers(velmora::ScriptStyle::kStopAtFirstError));
     EXPECT_EQ(list_.Marks().Line(), "");
     EXPECT_THROW(list_.WriteScript(dir_.Path("velmora.vbs"), ""), rtl::Error);
 }
 
 // A run's record of previous values would give a script that sets each
-// user's surname to its DN: it is refused and the table keeps its list.
-TEST_F(ImportedUserList, ARecordOfPreviousValuesIsRefusedAndChangesNothing)
+// user's surname to its DN: it goes to a table of its own, and the table
+// keeps its list.
+TEST_F(ImportedUserList, ARecordOfPreviousValuesIsToldApartAndChangesNothing)
 {
-    ASSERT_EQ(Import("benutzer.csv", kUsers), std::nullopt);
+    ASSERT_EQ(Import("benutzer.csv", kUsers), velmora::ListContent::kUserRows);
     const std::string record = "DN;Attribut;Vorher;Geschrieben\r\n\"CN=Anna Alt,OU=IT\";\"title\";\"a\";\"b\"\r\n";
     for (const std::string& bytes : {"\xef\xbb\xbf" + record, record}) {
-        try {
-            (void)Import("velmora-vorher.csv", bytes);
-            ADD_FAILURE() << "taken for a user list";
-        } catch (const rtl::Error& error) {
-            EXPECT_EQ(std::string(error.what()), "Das ist eine Liste der vorherigen Werte, keine Benutzerliste: " +
-                                                     dir_.Path("velmora-vorher.csv"));
-            EXPECT_TRUE(error.EndsInPath());
-        }
+        WriteBytes(dir_.Path("velmora-vorher.csv"), bytes);
+        const velmora::ListImport imported = list_.Import(*velmora::FindUserList(dir_.Path("velmora-vorher.csv")));
+        EXPECT_EQ(imported.content, velmora::ListContent::kPreviousValues);
+        ASSERT_TRUE(imported.record);
+        EXPECT_EQ(imported.record->Cell(0, 1), "CN=Anna Alt,OU=IT");
         EXPECT_EQ(list_.Table().RowCount(), 3);
         EXPECT_EQ(list_.Table().Cell(8, 2), "CN=Se\xe1n O'Neil,OU=B");
     }
@@ -100,7 +97,7 @@ TEST_F(ImportedUserList, AFreshTableHasNoMarksAndNoScript)
 // PowerShell script; any other the window's VBScript.
 TEST_F(ImportedUserList, ThePathChoosesTheScript)
 {
-    ASSERT_EQ(Import("benutzer.csv", kUsers), std::nullopt);
+    ASSERT_EQ(Import("benutzer.csv", kUsers), velmora::ListContent::kUserRows);
     const struct {
         const char* name;
         velmora::ScriptStyle style;
@@ -123,14 +120,14 @@ TEST_F(ImportedUserList, ThePathChoosesTheScript)
 // it no user, while the window's VBScript takes them for users.
 TEST_F(ImportedUserList, BlankRowsAloneGiveNoPowerShellScript)
 {
-    ASSERT_EQ(Import("leer.csv", std::string(kHeader) + "\r\n;;;\r\n"), std::nullopt);
+    ASSERT_EQ(Import("leer.csv", std::string(kHeader) + "\r\n;;;\r\n"), velmora::ListContent::kUserRows);
     EXPECT_THROW(list_.WriteScript(dir_.Path("velmora.ps1"), ""), rtl::Error);
     EXPECT_EQ(list_.WriteScript(dir_.Path("velmora.vbs"), "").summary.users, 2);
 }
 
 TEST_F(ImportedUserList, NoScriptOfEitherKindReplacesTheList)
 {
-    ASSERT_EQ(Import("liste.ps1", kUsers), std::nullopt);
+    ASSERT_EQ(Import("liste.ps1", kUsers), velmora::ListContent::kUserRows);
     try {
         list_.WriteScript(dir_.Path("liste.ps1"), "");
         ADD_FAILURE() << "the list replaced";
@@ -139,6 +136,36 @@ TEST_F(ImportedUserList, NoScriptOfEitherKindReplacesTheList)
                   "Das Skript w\xc3\xbcrde die Benutzerliste \xc3\xbc" "berschreiben: " + dir_.Path("liste.ps1"));
     }
     EXPECT_EQ(ReadBytes(dir_.Path("liste.ps1")), kUsers);
+}
+
+// The tools that need a list's users refuse every other list in the
+// window's words, each ending in the list's path.
+TEST_F(ImportedUserList, AToolRefusesAListWithoutUsersInTheWindowsWords)
+{
+    const struct {
+        const char* name;
+        std::optional<std::string> content;  // nothing: no file
+        std::string refusal;
+    } cases[] = {
+        {"fehlt.csv", std::nullopt, "Benutzerliste nicht gefunden"},
+        {"kopfzeile.csv", std::string(kHeader), "Die Benutzerliste enth\xc3\xa4lt keine Benutzer"},
+        {"leer.csv", "", "Die Benutzerliste enth\xc3\xa4lt keine Benutzer"},
+        {"velmora-vorher.csv", "DN;Attribut;Vorher;Geschrieben\r\n\"CN=A\";\"title\";\"a\";\"b\"\r\n",
+         "Das ist eine Liste der vorherigen Werte, keine Benutzerliste"},
+    };
+    for (const auto& list : cases) {
+        if (list.content) WriteBytes(dir_.Path(list.name), *list.content);
+        try {
+            velmora::ImportUsers(dir_.Path(list.name), list_);
+            ADD_FAILURE() << list.name << " taken";
+        } catch (const rtl::Error& error) {
+            EXPECT_EQ(std::string(error.what()), list.refusal + ": " + dir_.Path(list.name));
+            EXPECT_TRUE(error.EndsInPath()) << list.name;
+        }
+    }
+    WriteBytes(dir_.Path("benutzer.csv"), kUsers);
+    velmora::ImportUsers(dir_.Path("benutzer.csv"), list_);
+    EXPECT_EQ(list_.Table().Cell(8, 2), "CN=Se\xe1n O'Neil,OU=B");
 }
 
 TEST(ScriptPath, PowerShellRunsOnlyAPathEndingInPs1InAnyCase)

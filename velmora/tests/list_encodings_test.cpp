@@ -7,8 +7,8 @@
 #include "rtl/error.h"
 #include "test_support/files.h"
 #include "utf16_text.h"
+#include "velmora/core/imported_user_list.h"
 #include "velmora/core/update_script_writer.h"
-#include "velmora/core/user_list_import.h"
 
 namespace {
 
@@ -16,13 +16,19 @@ using velmora_tests::Utf16Text;
 
 class ListEncodings : public testing::Test {
 protected:
+    // What the import makes of the list `bytes`, into `list`.
+    velmora::ListContent Import(const std::string& bytes, velmora::ImportedUserList& list)
+    {
+        test_support::WriteBytes(listPath_, bytes);
+        return list.Import(*velmora::FindUserList(listPath_)).content;
+    }
+
     // The script written from the list `bytes`.
     std::string ScriptOf(const std::string& bytes)
     {
-        test_support::WriteBytes(listPath_, bytes);
-        velmora::UserTable table;
-        EXPECT_FALSE(velmora::ImportUserList(listPath_, table));
-        velmora::WriteUpdateScript(table, scriptPath_);
+        velmora::ImportedUserList list;
+        EXPECT_EQ(Import(bytes, list), velmora::ListContent::kUserRows);
+        velmora::WriteUpdateScript(list.Table(), scriptPath_);
         return test_support::ReadBytes(scriptPath_);
     }
 
@@ -60,9 +66,9 @@ TEST_F(ListEncodings, TheTableHoldsEveryCharacterAndTheHeaderNoMark)
 {
     const std::string list = "Name;Vorname\r\nY\xc4\xb1lmaz;\xc5\x9e" "ahin\r\n\xe7\x8e\x8b;\xf0\x9f\x9a\x80\r\n";
     for (const std::string& bytes : {"\xef\xbb\xbf" + list, Utf16Text(list), Utf16Text(list, true)}) {
-        test_support::WriteBytes(listPath_, bytes);
-        velmora::UserTable table;
-        EXPECT_FALSE(velmora::ImportUserList(listPath_, table));
+        velmora::ImportedUserList imported;
+        EXPECT_EQ(Import(bytes, imported), velmora::ListContent::kUserRows);
+        const velmora::UserTable& table = imported.Table();
         EXPECT_EQ(table.Encoding(), rtl::TextEncoding::kUtf8);
         ASSERT_EQ(table.RowCount(), 3);
         EXPECT_EQ(table.Cell(0, 0), "Name");
@@ -74,9 +80,9 @@ TEST_F(ListEncodings, TheTableHoldsEveryCharacterAndTheHeaderNoMark)
 
 TEST_F(ListEncodings, ARefusedListLeavesTheTableAsItWas)
 {
-    velmora::UserTable table;
-    test_support::WriteBytes(listPath_, kAnsiList);
-    ASSERT_FALSE(velmora::ImportUserList(listPath_, table));
+    velmora::ImportedUserList list;
+    ASSERT_EQ(Import(kAnsiList, list), velmora::ListContent::kUserRows);
+    const velmora::UserTable& table = list.Table();
 
     const std::pair<const char*, std::string> refused[] = {
         {"a workbook", std::string("PK\x03\x04\x14\0\x06\0", 8) + "[Content_Types].xml"},
@@ -84,8 +90,7 @@ TEST_F(ListEncodings, ARefusedListLeavesTheTableAsItWas)
         {"UTF-16 cut in the middle", Utf16Text("Name;DN\r\nx") + "y"},
     };
     for (const auto& [name, bytes] : refused) {
-        test_support::WriteBytes(listPath_, bytes);
-        EXPECT_THROW((void)velmora::ImportUserList(listPath_, table), rtl::Error) << name;
+        EXPECT_THROW(Import(bytes, list), rtl::Error) << name;
         EXPECT_EQ(table.RowCount(), 3) << name;
         EXPECT_EQ(table.Encoding(), rtl::TextEncoding::kAnsi) << name;
         EXPECT_EQ(table.Cell(0, 1), "M\xfcller") << name;

@@ -9,8 +9,8 @@
 #include "rtl/text_encoding.h"
 #include "rtl/text_writer.h"
 #include "test_support/files.h"
+#include "velmora/core/imported_user_list.h"
 #include "velmora/core/update_script_writer.h"
-#include "velmora/core/user_table.h"
 
 namespace {
 
@@ -83,13 +83,13 @@ protected:
     // The table as a list in `encoding` leaves it, with `lines` below its header.
     void Take(const std::string& lines, rtl::TextEncoding encoding)
     {
-        table_.TakeLines({"Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN\n" + lines, encoding});
+        list_.Import({"Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN\n" + lines, encoding});
     }
     std::string Write()
     {
         std::string script;
         rtl::TextWriter writer(script);
-        summary_ = velmora::WriteUpdateScript(table_, writer, velmora::ScriptStyle::kPowerShell);
+        summary_ = velmora::WriteUpdateScript(list_.Table(), writer, velmora::ScriptStyle::kPowerShell);
         writer.Close();
         return script;
     }
@@ -101,7 +101,7 @@ protected:
         return script.substr(start, script.find("\r\n", start) - start);
     }
 
-    velmora::UserTable table_;
+    velmora::ImportedUserList list_;
     velmora::ScriptSummary summary_;
 };
 

@@ -14,9 +14,8 @@
 #include "rtl/text_reader.h"
 #include "rtl/text_writer.h"
 #include "utf16_text.h"
+#include "velmora/core/imported_user_list.h"
 #include "velmora/core/update_script_writer.h"
-#include "velmora/core/user_list_import.h"
-#include "velmora/core/user_table.h"
 
 namespace {
 
@@ -56,9 +55,12 @@ protected:
     // The record `bytes` read as the converter reads it.
     velmora::PreviousValues Read(std::string_view bytes)
     {
-        table_.SetRowCount(1);
-        (void)velmora::ImportUserText(Decoded(bytes), table_);
-        return velmora::ReadPreviousValues(table_);
+        imported_ = list_.Import(Decoded(bytes));
+        if (!imported_.record) {
+            ADD_FAILURE() << "no record: " << bytes;
+            return {};
+        }
+        return velmora::ReadPreviousValues(*imported_.record);
     }
     std::string Script(const velmora::PreviousValues& record, ScriptStyle style)
     {
@@ -72,11 +74,11 @@ protected:
     // is: what every script of that style holds around its users.
     static std::pair<std::string, std::string> Frame(ScriptStyle style)
     {
-        velmora::UserTable table;
-        table.TakeLines({"Name\nUSER\n", rtl::TextEncoding::kAnsi});
+        velmora::ImportedUserList list;
+        list.Import({"Name\nUSER\n", rtl::TextEncoding::kAnsi});
         std::string script;
         rtl::TextWriter writer(script);
-        velmora::WriteUpdateScript(table, writer, style);
+        velmora::WriteUpdateScript(list.Table(), writer, style);
         writer.Close();
         const std::size_t user = script.find(style == ScriptStyle::kPowerShell ? ",(2, " : "ChangeUser 2, ");
         const std::size_t next = script.find("\r\n", user) + 2;
@@ -92,7 +94,8 @@ protected:
         return script.substr(head.size(), script.size() - head.size() - tail.size());
     }
 
-    velmora::UserTable table_;
+    velmora::ImportedUserList list_;
+    velmora::ListImport imported_;  // the record the values read view
     velmora::ScriptSummary summary_;
 };
 

@@ -12,8 +12,8 @@
 #include "rtl/wide_text.h"
 #include "test_support/files.h"
 #include "test_support/script_engine.h"
+#include "velmora/core/imported_user_list.h"
 #include "velmora/core/update_script_writer.h"
-#include "velmora/core/user_list_import.h"
 
 namespace {
 
@@ -90,9 +90,9 @@ protected:
                   std::string_view prelude = {})
     {
         test_support::WriteBytes(dir_.Path("benutzer.csv"), list);
-        velmora::UserTable table;
-        EXPECT_FALSE(velmora::ImportUserList(dir_.Path("benutzer.csv"), table));
-        velmora::WriteUpdateScript(table, dir_.Path("velmora.vbs"), style);
+        velmora::ImportedUserList imported;
+        velmora::ImportUsers(dir_.Path("benutzer.csv"), imported);
+        velmora::WriteUpdateScript(imported.Table(), dir_.Path("velmora.vbs"), style);
 
         const std::string record = dir_.Path("record.txt");
         test_support::WriteBytes(dir_.Path("run.vbs"), std::string(prelude) + StandIn(record, failures) +

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "velmora/core/imported_user_list.h"
 #include "velmora/core/script_report.h"
 #include "velmora/core/update_script_writer.h"
 
@@ -33,12 +34,11 @@ class MarkedTable : public testing::Test {
 protected:
     const velmora::UserTable& Table(const std::string& list)
     {
-        table_.TakeLines({list, rtl::TextEncoding::kAnsi});
-        EXPECT_FALSE(table_.SetFixedRows(1));
-        return table_;
+        list_.Import({list, rtl::TextEncoding::kAnsi});
+        return list_.Table();
     }
 
-    velmora::UserTable table_;
+    velmora::ImportedUserList list_;
 };
 
 struct MarkedCell {
@@ -62,7 +62,7 @@ TEST_F(MarkedTable, MarksEachCellTheDirectoryRefusesAndEachRowOfARepeatedUserWit
         {8, 7, Kind::kRefused, "Zeile 8: kein DN"},
     };
     int marked = 0;
-    for (int row = 0; row < table_.RowCount(); ++row) {
+    for (int row = 0; row < list_.Table().RowCount(); ++row) {
         for (int column = 0; column < velmora::kUserTableColumns; ++column) {
             const MarkedCell* cell = nullptr;
             for (const MarkedCell& candidate : expected)
@@ -92,7 +92,7 @@ TEST_F(MarkedTable, TheLineCountsTheUsersAndTheMarkedRowsOfEachKindAndNamesTheRe
 TEST_F(MarkedTable, ACleanListHasNoMarkAndSaysSo)
 {
     const velmora::TableMarks marks(Table(kClean));
-    for (int row = 0; row < table_.RowCount(); ++row)
+    for (int row = 0; row < list_.Table().RowCount(); ++row)
         for (int column = 0; column < velmora::kUserTableColumns; ++column)
             EXPECT_EQ(marks.KindAt(column, row), std::nullopt) << column << ", " << row;
     EXPECT_EQ(marks.Line(0, 1), "2 Benutzer, keine Zeile markiert");

@@ -11,6 +11,7 @@
 #include "rtl/text_reader.h"
 #include "rtl/text_writer.h"
 #include "test_support/files.h"
+#include "velmora/core/imported_user_list.h"
 
 namespace {
 
@@ -23,32 +24,34 @@ std::size_t Count(std::string_view text, std::string_view piece)
     return found;
 }
 
+constexpr std::string_view kHeader = "Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN\n";
+
 class UpdateScriptWriter : public testing::Test {
 protected:
     std::string Write()
     {
-        velmora::WriteUpdateScript(table_, path_);
+        velmora::WriteUpdateScript(Table(), path_);
         return test_support::ReadBytes(path_);
     }
 
-    void SetRow(int row, const velmora::UserTable::RowCells& cells) { table_.SetRow(row, cells); }
-
-    // The table as a UTF-8 list leaves it: a header and one empty row, and
-    // the cells set afterwards in UTF-8.
-    void UseUtf8Cells() { table_.TakeLines({"Name\n\n", rtl::TextEncoding::kUtf8}); }
+    // The table as the import leaves it after the list `text`, in `encoding`.
+    void Take(std::string_view text, rtl::TextEncoding encoding = rtl::TextEncoding::kAnsi)
+    {
+        list_.Import({text, encoding});
+    }
+    const velmora::UserTable& Table() const { return list_.Table(); }
 
     test_support::TempDir dir_;
     std::string path_ = dir_.Path("velmora.vbs");
-    velmora::UserTable table_;
+    velmora::ImportedUserList list_;
 };
 
 TEST_F(UpdateScriptWriter, WritesOneBlockPerUserInRowOrder)
 {
-    table_.SetRowCount(3);
-    SetRow(0, {"Name", "Vorname", "Titel", "Abteilung", "Telefon", "Mobil", "Fax", "Bemerkung", "DN"});
-    SetRow(1, {"M\xfcller", "Hans", "Leiter Einkauf", "Einkauf", "+49 30 100", "+49 170 1", "+49 30 109",
-               "geheim", "CN=Hans M\xfcller,OU=Benutzer,DC=firma,DC=de"});
-    SetRow(2, {"Schmidt", "", "", "IT", "", "", "", "", "CN=Anna Schmidt,OU=Benutzer,DC=firma,DC=de"});
+    Take(std::string(kHeader) +
+         "M\xfcller;Hans;Leiter Einkauf;Einkauf;+49 30 100;+49 170 1;+49 30 109;geheim;"
+         "CN=Hans M\xfcller,OU=Benutzer,DC=firma,DC=de\n"
+         "Schmidt;;;IT;;;;;CN=Anna Schmidt,OU=Benutzer,DC=firma,DC=de\n");
     EXPECT_EQ(Write(), std::string(kConstantLine) +
                            "Set objUser = GetObject(\"LDAP://CN=Hans M\xfcller,OU=Benutzer,DC=firma,DC=de\")\r\n"
                            "wscript.echo \"Hans M\xfcller\"\r\n"
@@ -93,14 +96,14 @@ TEST_F(UpdateScriptWriter, AnAllEmptyRowStillGivesAFullBlock)
 
 TEST_F(UpdateScriptWriter, AHeaderOnlyTableGivesTheConstantLineAlone)
 {
-    table_.SetRowCount(1);
-    table_.SetCell(0, 0, "Name");
+    Take("Name\n");
     EXPECT_EQ(Write(), kConstantLine);
 }
 
 TEST_F(UpdateScriptWriter, DoublesQuotesSoEveryValueStaysOneLiteral)
 {
-    SetRow(1, {"O\"Neil", "\"Jo\"", "a\"\"b", "", "", "", "", "", "CN=\"Q\",DC=de"});
+    // Quoted, the given name keeps its own quotes.
+    Take("Name\nO\"Neil;\"\"Jo\"\";a\"\"b;;;;;;CN=\"Q\",DC=de\n");
     const std::string script = Write();
     EXPECT_NE(script.find("GetObject(\"LDAP://CN=\"\"Q\"\",DC=de\")\r\n"), std::string::npos);
     EXPECT_NE(script.find("wscript.echo \"\"\"Jo\"\" O\"\"Neil\"\r\n"), std::string::npos);
@@ -121,7 +124,7 @@ TEST_F(UpdateScriptWriter, EscapesEachUnescapedSlashOfTheDistinguishedName)
         {"CN=M\xfcller\\, Hans", "CN=M\xfcller\\, Hans"},
     };
     for (const auto& [name, bound] : table) {
-        table_.SetCell(8, 1, name);
+        Take(std::string("Name\n;;;;;;;;") + name + "\n");
         const std::string script = Write();
         EXPECT_NE(script.find(std::string("GetObject(\"LDAP://") + bound + "\")\r\n"), std::string::npos) << name;
     }
@@ -132,6 +135,7 @@ TEST_F(UpdateScriptWriter, EscapesEachUnescapedSlashOfTheDistinguishedName)
 // everything else as ChrW of its UTF-16 code units.
 TEST_F(UpdateScriptWriter, WritesCharactersTheCodePageLacksAsChrW)
 {
+    // The titles as the list holds them.
     const std::pair<const char*, const char*> table[] = {
         {"J\xc3\xb6rg", "\"J\xf6rg\""},                                   // held: one byte
         {"\xe2\x82\xac" "5", "\"\x80" "5\""},                               // the euro sign is byte 0x80
@@ -140,11 +144,10 @@ TEST_F(UpdateScriptWriter, WritesCharactersTheCodePageLacksAsChrW)
         {"\xe7\x8e\x8b", "ChrW(29579)"},                                   // nothing but a ChrW
         {"\xc5\x9e\xc4\xb1", "ChrW(350) & ChrW(305)"},                     // two in a row
         {"\xf0\x9f\x9a\x80 Team", "ChrW(55357) & ChrW(56960) & \" Team\""}, // a surrogate pair
-        {"\"\xc5\x81\"", "\"\"\"\" & ChrW(321) & \"\"\"\""},               // quotes beside a ChrW
+        {"\"\"\xc5\x81\"\"", "\"\"\"\" & ChrW(321) & \"\"\"\""},           // quotes beside a ChrW
     };
-    UseUtf8Cells();
     for (const auto& [value, expression] : table) {
-        table_.SetCell(2, 1, value);
+        Take(std::string("Name\n;;") + value + "\n", rtl::TextEncoding::kUtf8);
         const std::string script = Write();
         EXPECT_NE(script.find(std::string("objUser.Put \"title\", ") + expression + "\r\n"), std::string::npos)
             << value << "\n" << script;
@@ -153,8 +156,7 @@ TEST_F(UpdateScriptWriter, WritesCharactersTheCodePageLacksAsChrW)
 
 TEST_F(UpdateScriptWriter, ChrWReachesTheBindAndTheEchoLine)
 {
-    UseUtf8Cells();
-    SetRow(1, {"Wr\xc3\xb3" "bel", "\xc5\x81ukasz", "", "", "", "", "", "", "CN=\xc5\x81ukasz/IT,OU=B\xc3\xbcro"});
+    Take("Name\nWr\xc3\xb3" "bel;\xc5\x81ukasz;;;;;;;CN=\xc5\x81ukasz/IT,OU=B\xc3\xbcro\n", rtl::TextEncoding::kUtf8);
     const std::string script = Write();
     EXPECT_NE(script.find("Set objUser = GetObject(\"LDAP://CN=\" & ChrW(321) & \"ukasz\\/IT,OU=B\xfcro\")\r\n"
                           "wscript.echo ChrW(321) & \"ukasz Wr\xf3" "bel\"\r\n"
@@ -166,40 +168,37 @@ TEST_F(UpdateScriptWriter, ChrWReachesTheBindAndTheEchoLine)
 
 TEST_F(UpdateScriptWriter, ASlashRightAfterAChrWIsStillEscaped)
 {
-    UseUtf8Cells();
-    table_.SetCell(8, 1, "CN=\xe7\x8e\x8b/\xe7\x8e\x8b\\/x");
+    Take("Name\n;;;;;;;;CN=\xe7\x8e\x8b/\xe7\x8e\x8b\\/x\n", rtl::TextEncoding::kUtf8);
     EXPECT_NE(Write().find("GetObject(\"LDAP://CN=\" & ChrW(29579) & \"\\/\" & ChrW(29579) & \"\\/x\")\r\n"),
               std::string::npos);
 }
 
 TEST_F(UpdateScriptWriter, NeverWritesColumnSeven)
 {
-    table_.SetCell(7, 1, "VERTRAULICH");
+    Take("Name\n;;;;;;;VERTRAULICH\n");
     EXPECT_EQ(Write().find("VERTRAULICH"), std::string::npos);
 }
 
 TEST_F(UpdateScriptWriter, ReplacesAnEarlierScriptWithANewFileNotInPlace)
 {
-    table_.SetRowCount(3);
+    Take("Name\n\n\n");
     const std::string earlier = Write();
     // Written in place, the earlier file's second name would show the new
     // script too (and a failure half-way would have lost the earlier one).
     const std::string otherName = dir_.Path("kopie.vbs");
     std::filesystem::create_hard_link(test_support::FsPath(path_), test_support::FsPath(otherName));
-    table_.SetRowCount(1);
+    Take("Name\n");
     EXPECT_EQ(Write(), kConstantLine);
     EXPECT_EQ(test_support::ReadBytes(otherName), earlier);
 }
 
 TEST_F(UpdateScriptWriter, TheContinueOnErrorScriptGuardsEachStepAndReportsEachUser)
 {
-    UseUtf8Cells();
-    table_.SetRowCount(3);
-    SetRow(0, {"Name", "Vorname", "Titel", "Abteilung", "Telefon", "Mobil", "Fax", "Bemerkung", "DN"});
-    SetRow(1, {"Wa\u0142\u0119sa", "Lech", "Leiter \"Nord\"", "", "+48 1", "", "", "geheim",
-               "CN=Lech Wa\u0142\u0119sa,OU=IT/Support,DC=firma,DC=de"});
-    SetRow(2, {"M\u00fcller", "", "", "", "", "", "", "", "CN=M\u00fcller,DC=de"});
-    velmora::WriteUpdateScript(table_, path_, velmora::ScriptStyle::kContinueOnError);
+    Take(std::string(kHeader) +
+             "Wa\u0142\u0119sa;Lech;\"Leiter \"Nord\"\";;+48 1;;;geheim;CN=Lech Wa\u0142\u0119sa,OU=IT/Support,DC=firma,DC=de\n"
+             "M\u00fcller;;;;;;;;CN=M\u00fcller,DC=de\n",
+         rtl::TextEncoding::kUtf8);
+    velmora::WriteUpdateScript(Table(), path_, velmora::ScriptStyle::kContinueOnError);
     // The head (its Sub and Function) and the tail (the count, the exit code)
     // are judged by running them in the script engine's tests; here the
     // per-user lines, exactly, between the two.
@@ -247,16 +246,15 @@ TEST_F(UpdateScriptWriter, TheContinueOnErrorScriptGuardsEachStepAndReportsEachU
 // ADsPath and the seven values in the list's order.
 TEST_F(UpdateScriptWriter, TheOnlyChangesScriptGivesEachUserOneLineAndLeavesBlankRowsOut)
 {
-    UseUtf8Cells();
-    table_.SetRowCount(5);
-    SetRow(0, {"Name", "Vorname", "Titel", "Abteilung", "Telefon", "Mobil", "Fax", "Bemerkung", "DN"});
-    SetRow(1, {"Wa\u0142\u0119sa", "Lech", "Leiter \"Nord\"", "", "+48 1", "", "+48 9", "geheim",
-               "CN=Lech Wa\u0142\u0119sa,OU=IT/Support,DC=firma,DC=de"});
-    // Row 2 stays blank: a blank line of the list.
-    SetRow(3, {"", "Nora", "", "", "", "", "", "", ""});
-    SetRow(4, {"M\u00fcller ", "", "", "", "", "", "", "", "CN=a\\/b"});
+    // Line 3 is blank; the surname on line 5 keeps its blank in quotes.
+    Take(std::string(kHeader) +
+             "Wa\u0142\u0119sa;Lech;\"Leiter \"Nord\"\";;+48 1;;+48 9;geheim;CN=Lech Wa\u0142\u0119sa,OU=IT/Support,DC=firma,DC=de\n"
+             "\n"
+             ";Nora\n"
+             "\"M\u00fcller \";;;;;;;;CN=a\\/b\n",
+         rtl::TextEncoding::kUtf8);
     const velmora::ScriptSummary summary =
-        velmora::WriteUpdateScript(table_, path_, velmora::ScriptStyle::kOnlyChanges);
+        velmora::WriteUpdateScript(Table(), path_, velmora::ScriptStyle::kOnlyChanges);
     const std::string script = test_support::ReadBytes(path_);
 
     std::string userLines;
@@ -285,14 +283,12 @@ TEST_F(UpdateScriptWriter, TheOnlyChangesScriptGivesEachUserOneLineAndLeavesBlan
 // directory.
 TEST_F(UpdateScriptWriter, TheUnattendedScriptsReportARepeatedUserOnEachOfItsLines)
 {
-    UseUtf8Cells();
-    table_.SetRowCount(6);
-    SetRow(0, {"Name", "Vorname", "Titel", "Abteilung", "Telefon", "Mobil", "Fax", "Bemerkung", "DN"});
-    SetRow(1, {"Var", "Vera", "", "", "", "", "", "", "CN=Vera Var,OU=B\u00fcro"});
-    SetRow(2, {"Lang", "Lea", std::string(129, 't'), "", "", "", "", "", "CN=Lea Lang"});
-    SetRow(3, {"Var", "Vera", "", "", "", "", "", "", "cn=vera var, ou=B\u00dcRO"});
-    SetRow(4, {"Otto", "", "", "", "", "", "", "", "CN=Otto"});
-    SetRow(5, {"Var", "Vera", "", "", "", "", "", "", "CN=Vera Var,OU=B\\c3\\bcro"});
+    Take(std::string(kHeader) + "Var;Vera;;;;;;;CN=Vera Var,OU=B\u00fcro\n"
+                                "Lang;Lea;" + std::string(129, 't') + ";;;;;;CN=Lea Lang\n"
+                                "Var;Vera;;;;;;;cn=vera var, ou=B\u00dcRO\n"
+                                "Otto;;;;;;;;CN=Otto\n"
+                                "Var;Vera;;;;;;;CN=Vera Var,OU=B\\c3\\bcro\n",
+         rtl::TextEncoding::kUtf8);
     const std::string repeatedLines[] = {
         "ReportFailure 2, \"CN=Vera Var,OU=B\xfcro\", \"derselbe Benutzer wie Zeile 4 und 6\"\r\n",
         "ReportLine 4, \"cn=vera var, ou=B\xdcRO\", \"derselbe Benutzer wie Zeile 2 und 6\"\r\n",
@@ -304,7 +300,7 @@ TEST_F(UpdateScriptWriter, TheUnattendedScriptsReportARepeatedUserOnEachOfItsLin
          {velmora::ScriptStyle::kContinueOnError, velmora::ScriptStyle::kOnlyChanges}) {
         const bool onlyChanges = style == velmora::ScriptStyle::kOnlyChanges;
         SCOPED_TRACE(onlyChanges ? "nur Aenderungen" : "weiter bei Fehlern");
-        const velmora::ScriptSummary summary = velmora::WriteUpdateScript(table_, path_, style);
+        const velmora::ScriptSummary summary = velmora::WriteUpdateScript(Table(), path_, style);
         const std::string script = test_support::ReadBytes(path_);
         for (const std::string& line : repeatedLines) EXPECT_EQ(Count(script, "\r\n" + line), 1u) << line << script;
         EXPECT_EQ(Count(script, "\r\n" + tooLong), onlyChanges ? 1u : 0u) << script;
@@ -319,7 +315,7 @@ TEST_F(UpdateScriptWriter, TheUnattendedScriptsReportARepeatedUserOnEachOfItsLin
         EXPECT_EQ(summary.repeatedUsers.at(1).firstLine, 2);
     }
     // The window's script holds every line's block, as it always did.
-    const velmora::ScriptSummary summary = velmora::WriteUpdateScript(table_, path_);
+    const velmora::ScriptSummary summary = velmora::WriteUpdateScript(Table(), path_);
     const std::string script = test_support::ReadBytes(path_);
     EXPECT_EQ(Count(script, "objUser.SetInfo\r\n"), 5u) << script;
     EXPECT_EQ(Count(script, "Report"), 0u) << script;
@@ -332,20 +328,18 @@ TEST_F(UpdateScriptWriter, TheUnattendedScriptsReportARepeatedUserOnEachOfItsLin
 // the repeats first writes, and nothing else is left beside it.
 TEST_F(UpdateScriptWriter, AScriptWrittenAgainForARepeatedUserIsTheWholeScript)
 {
-    table_.SetRowCount(5);
-    SetRow(0, {"Name", "Vorname", "Titel", "Abteilung", "Telefon", "Mobil", "Fax", "Bemerkung", "DN"});
-    SetRow(1, {"Erst", "Eva", "", "", "", "", "", "", "CN=Eva Erst,OU=B"});
-    SetRow(2, {"Var", "Vera", "", "", "", "", "", "", "CN=Vera Var,OU=B"});
-    SetRow(3, {"Otto", "Olaf", "", "", "", "", "", "", "CN=Olaf Otto,OU=B"});
-    SetRow(4, {"Var", "Vera", "", "", "", "", "", "", "cn = VERA VAR , ou = b"});
+    Take(std::string(kHeader) + "Erst;Eva;;;;;;;CN=Eva Erst,OU=B\n"
+                                "Var;Vera;;;;;;;CN=Vera Var,OU=B\n"
+                                "Otto;Olaf;;;;;;;CN=Olaf Otto,OU=B\n"
+                                "Var;Vera;;;;;;;cn = VERA VAR , ou = b\n");
     for (const velmora::ScriptStyle style : {velmora::ScriptStyle::kStopAtFirstError,
                                              velmora::ScriptStyle::kContinueOnError, velmora::ScriptStyle::kOnlyChanges}) {
         SCOPED_TRACE(static_cast<int>(style));
         test_support::WriteBytes(path_, "' earlier script\r\n");
-        const velmora::ScriptSummary summary = velmora::WriteUpdateScript(table_, path_, style);
+        const velmora::ScriptSummary summary = velmora::WriteUpdateScript(Table(), path_, style);
         std::string memory;
         rtl::TextWriter writer(memory);
-        velmora::WriteUpdateScript(table_, writer, style);
+        velmora::WriteUpdateScript(Table(), writer, style);
         writer.Close();
         EXPECT_EQ(test_support::ReadBytes(path_), memory);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(test_support::FsPath(dir_.Root())),
@@ -359,14 +353,14 @@ TEST_F(UpdateScriptWriter, AScriptWrittenAgainForARepeatedUserIsTheWholeScript)
 
 TEST_F(UpdateScriptWriter, TellsApartUsersWhoseNamesDifferOnlyBeyondAscii)
 {
-    UseUtf8Cells();
-    table_.SetRowCount(6);
-    SetRow(1, {"I", "", "", "", "", "", "", "", "CN=\u0418\u0432\u0430\u043d,OU=\u0411"});  // Иван
-    SetRow(2, {"P", "", "", "", "", "", "", "", "CN=\u041f\u0451\u0442\u0440,OU=\u0411"});  // Пётр
-    SetRow(3, {"I", "", "", "", "", "", "", "", "CN=\u0418\u0412\u0410\u041d,OU=\u0431"});  // ИВАН, б
-    SetRow(4, {"A", "", "", "", "", "", "", "", "CN=\u0410\u043d\u043d\u0430,OU=\u0411"});  // Анна
-    SetRow(5, {"P", "", "", "", "", "", "", "", "CN=\u041f\u0435\u0442\u0440,OU=\u0411"});  // Петр
-    const velmora::ScriptSummary summary = velmora::WriteUpdateScript(table_, path_);
+    Take("Name\n"
+         "I;;;;;;;;CN=\u0418\u0432\u0430\u043d,OU=\u0411\n"  // Иван
+         "P;;;;;;;;CN=\u041f\u0451\u0442\u0440,OU=\u0411\n"  // Пётр
+         "I;;;;;;;;CN=\u0418\u0412\u0410\u041d,OU=\u0431\n"  // ИВАН, б
+         "A;;;;;;;;CN=\u0410\u043d\u043d\u0430,OU=\u0411\n"  // Анна
+         "P;;;;;;;;CN=\u041f\u0435\u0442\u0440,OU=\u0411\n",  // Петр
+         rtl::TextEncoding::kUtf8);
+    const velmora::ScriptSummary summary = velmora::WriteUpdateScript(Table(), path_);
     ASSERT_EQ(summary.repeatedUsers.size(), 1u);
     EXPECT_EQ(summary.repeatedUsers.at(0).line, 4);
     EXPECT_EQ(summary.repeatedUsers.at(0).firstLine, 2);
@@ -375,26 +369,24 @@ TEST_F(UpdateScriptWriter, TellsApartUsersWhoseNamesDifferOnlyBeyondAscii)
 TEST_F(UpdateScriptWriter, OnlyTheWindowsScriptTakesABlankRowForAUser)
 {
     // The fresh table: a header row and one empty row.
-    EXPECT_TRUE(velmora::HasUsers(table_, velmora::ScriptStyle::kStopAtFirstError));
-    EXPECT_FALSE(velmora::HasUsers(table_, velmora::ScriptStyle::kContinueOnError));
-    EXPECT_FALSE(velmora::HasUsers(table_, velmora::ScriptStyle::kOnlyChanges));
-    table_.SetCell(7, 1, "nur eine Bemerkung");
-    EXPECT_TRUE(velmora::HasUsers(table_, velmora::ScriptStyle::kContinueOnError));
-    EXPECT_TRUE(velmora::HasUsers(table_, velmora::ScriptStyle::kOnlyChanges));
+    EXPECT_TRUE(velmora::HasUsers(Table(), velmora::ScriptStyle::kStopAtFirstError));
+    EXPECT_FALSE(velmora::HasUsers(Table(), velmora::ScriptStyle::kContinueOnError));
+    EXPECT_FALSE(velmora::HasUsers(Table(), velmora::ScriptStyle::kOnlyChanges));
+    Take("Name\n;;;;;;;nur eine Bemerkung\n");
+    EXPECT_TRUE(velmora::HasUsers(Table(), velmora::ScriptStyle::kContinueOnError));
+    EXPECT_TRUE(velmora::HasUsers(Table(), velmora::ScriptStyle::kOnlyChanges));
 }
 
 // The check the window runs after an import is the writer's own, without
 // writing: in every style it reports what writing would.
 TEST_F(UpdateScriptWriter, CheckingReportsWhatWritingReports)
 {
-    table_.TakeLines({"Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN\n"
-                      "A;a;" + std::string(129, 't') + ";;;;;;CN=A\n;b;;;;;;;CN=B\nC;c;;;;;;;\n\nA;a;;;;;;;cn=a\n",
-                      rtl::TextEncoding::kAnsi});
+    Take(std::string(kHeader) + "A;a;" + std::string(129, 't') + ";;;;;;CN=A\n;b;;;;;;;CN=B\nC;c;;;;;;;\n\nA;a;;;;;;;cn=a\n");
     for (const velmora::ScriptStyle style : {velmora::ScriptStyle::kStopAtFirstError,
                                              velmora::ScriptStyle::kContinueOnError,
                                              velmora::ScriptStyle::kOnlyChanges, velmora::ScriptStyle::kPowerShell}) {
-        const velmora::ScriptSummary checked = velmora::CheckUsers(table_, style);
-        const velmora::ScriptSummary written = velmora::WriteUpdateScript(table_, path_, style);
+        const velmora::ScriptSummary checked = velmora::CheckUsers(Table(), style);
+        const velmora::ScriptSummary written = velmora::WriteUpdateScript(Table(), path_, style);
         SCOPED_TRACE(static_cast<int>(style));
         EXPECT_EQ(checked.users, written.users);
         EXPECT_EQ(checked.blankLinesLeftOut, written.blankLinesLeftOut);
@@ -404,7 +396,7 @@ TEST_F(UpdateScriptWriter, CheckingReportsWhatWritingReports)
         EXPECT_EQ(checked.SameUserLines(), written.SameUserLines());
         EXPECT_EQ(checked.valuesTooLong.size(), written.valuesTooLong.size());
     }
-    const velmora::ScriptSummary summary = velmora::CheckUsers(table_, velmora::ScriptStyle::kStopAtFirstError);
+    const velmora::ScriptSummary summary = velmora::CheckUsers(Table(), velmora::ScriptStyle::kStopAtFirstError);
     EXPECT_EQ(summary.RefusedLines(), (std::vector<int>{2, 3, 4, 5}));
     EXPECT_EQ(summary.SameUserLines(), (std::vector<std::vector<int>>{{2, 6}}));
 }
@@ -419,18 +411,18 @@ TEST(UpdateScriptWriterWays, AUserWrittenPieceByPieceGetsTheSameLinesAsACompiled
     const auto script = [](rtl::TextEncoding encoding, std::string_view remark, velmora::ScriptStyle style) {
         const bool utf8 = encoding == rtl::TextEncoding::kUtf8;
         const std::string mueller = utf8 ? "M\xc3\xbcller" : "M\xfcller";
-        std::string list = "Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN\n";
+        std::string list(kHeader);
         for (int user = 0; user < 12; ++user) {
             const bool full = user % 2 == 0;
             list += mueller + ";" + (full ? "Hans" : "") + ";" + (full ? "Dr." : "") + ";IT/Support;" +
                     (full ? "+49 30 1" : "") + ";;" + (user % 3 == 0 ? "+49 30 9" : "") + ";" + std::string(remark) +
                     ";CN=" + mueller + " " + std::to_string(user) + ",OU=IT/Support,OU=a\\/b,DC=firma,DC=de\n";
         }
-        velmora::UserTable table;
-        table.TakeLines({list, encoding});
+        velmora::ImportedUserList imported;
+        imported.Import({list, encoding});
         std::string written;
         rtl::TextWriter writer(written);
-        velmora::WriteUpdateScript(table, writer, style);
+        velmora::WriteUpdateScript(imported.Table(), writer, style);
         writer.Close();
         return written;
     };

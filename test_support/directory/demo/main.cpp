@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +14,7 @@
 #include "rtl/console.h"
 #include "rtl/wide_text.h"
 #include "test_support/files.h"
-#include "velmora/core/user_list_import.h"
-#include "velmora/core/user_table.h"
+#include "velmora/core/imported_user_list.h"
 
 namespace {
 
@@ -43,8 +41,9 @@ std::string Padded(std::string text, std::size_t width)
 
 int Run(const std::string& listPath, const std::string& scriptPath)
 {
-    velmora::UserTable table;
-    if (const std::optional<rtl::Error> refusal = velmora::ImportUserList(listPath, table)) throw *refusal;
+    velmora::ImportedUserList list;
+    velmora::ImportUsers(listPath, list);
+    const velmora::UserTable& table = list.Table();
     std::vector<std::wstring> users;
     for (int row = 1; row < table.RowCount(); ++row)
         users.push_back(rtl::TextToWide(table.Encoding(), table.Cell(8, row)));

@@ -6,9 +6,9 @@
 #include "fmain_form.h"
 #include "rtl/error.h"
 #include "rtl/path.h"
-#include "rtl/system.h"
 #include "rtl/texts.h"
 #include "velmora/app/fmain_controls.h"
+#include "velmora/core/previous_values.h"
 #include "velmora/core/script_report.h"
 #include "velmora/core/user_list_guard.h"
 #include "win32/application.h"
@@ -34,13 +34,16 @@ void Tfmain::SpeedButton1Click()
 void Tfmain::btreadClick()
 {
     const std::string path = Get(fmain::csv).Text();
-    if (!rtl::FileExists(path)) throw UserListNotFound(path);
+    const std::optional<UserListFile> list = FindUserList(path);
+    if (!list) throw UserListNotFound(path);
     Get(fmain::btvb).SetEnabled(true);
     marksSearch_.Wait();  // it reads the table, which the import may change
-    // A list that fails to be read leaves the table and its marks as they
-    // were. One without users may have changed it: the grid shows its rows
-    // before the message.
-    const std::optional<rtl::Error> noUsers = users_.Import(path);
+    // A list that fails to be read, and a record of previous values, leave
+    // the table and its marks as they were. A list without a user row may
+    // have changed it: the grid shows its rows before the message.
+    const ListImport imported = users_.Import(*list);
+    // velmora-cli writes its way back.
+    if (imported.content == ListContent::kPreviousValues) throw RecordIsNoUserList(path);
     marks_ = {};
     Get(fmain::grid).SourceChanged();
     ShowMarksLine();
@@ -48,7 +51,8 @@ void Tfmain::btreadClick()
     // from the grid's paint.
     Get(fmain::grid).PaintNow();
     marksSearch_.Start(users_, [this](TableMarks marks) { ShowMarks(std::move(marks)); });
-    if (noUsers) win32::Application::Instance().ShowError(rtl::DisplayMessage(*noUsers));
+    if (imported.content == ListContent::kNoUserRow)
+        win32::Application::Instance().ShowError(rtl::DisplayMessage(ListWithoutUsers(path)));
 }
 
 void Tfmain::btvbClick()

@@ -44,12 +44,7 @@ std::string Shown(std::string_view cell, rtl::TextEncoding encoding)
 // did not write.
 bool HasMoreThanFourCells(const UserTable& record, int row)
 {
-    const std::string_view line = record.LineOf(row);
-    if (line.empty()) {
-        const RowCells cells = record.Row(row);
-        return std::any_of(cells.begin() + kRecordColumns, cells.end(), [](std::string_view cell) { return !cell.empty(); });
-    }
-    std::string_view rest = line;
+    std::string_view rest = record.LineOf(row);
     apptools::SkipFields(rest, ';', kRecordColumns);
     while (!rest.empty())
         if (!apptools::NextField(rest, ';').empty()) return true;

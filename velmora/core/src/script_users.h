@@ -47,12 +47,12 @@ enum class Repeats {
 };
 
 // Gives `write` the cells and list line of each user the script of `style`
-// holds, in list order, with the line of the list the cells are cut from
-// (empty when they are not; see UserTable::LineOf), every list line of its
-// user when the list names that user more than once and the writer reports
-// such a user (WritesRepeatRefusals; else null), and the line's values the
-// directory would refuse as too long, and notes in the summary what the
-// script leaves out and what the directory would refuse or cannot find.
+// holds, in list order, with the line of the list the cells are cut from,
+// every list line of its user when the list names that user more than once
+// and the writer reports such a user (WritesRepeatRefusals; else null), and
+// the line's values the directory would refuse as too long, and notes in the
+// summary what the script leaves out and what the directory would refuse or
+// cannot find.
 // Nothing when `repeats` assumed none and the writer met a repeat it reports.
 template <class Write>
 std::optional<ScriptSummary> WriteUsers(const UserTable& table, ScriptStyle style, Repeats repeats, Write&& write)

@@ -21,9 +21,4 @@ std::string EnvironmentVariable(const std::string& name);
 // does nothing.
 void PreferLargePages(void* data, std::size_t size);
 
-// A block of `size` bytes laid out so that all of it can have large pages,
-// and asked for them (see PreferLargePages); released with std::free. Throws
-// std::bad_alloc.
-void* AllocateForLargePages(std::size_t size);
-
 }  // namespace rtl

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 
 #include "../native_path.h"
 
@@ -43,16 +42,6 @@ void PreferLargePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t 
     // Only advice: where the system declines, the memory stays as it was.
     if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 #endif
-}
-
-void* AllocateForLargePages(std::size_t size)
-{
-    // aligned_alloc takes whole multiples of the alignment.
-    const std::size_t wholePages = (size + kLargePage - 1) / kLargePage * kLargePage;
-    void* block = std::aligned_alloc(kLargePage, wholePages);
-    if (!block) throw std::bad_alloc();
-    PreferLargePages(block, wholePages);
-    return block;
 }
 
 }  // namespace rtl

@@ -2,9 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "../native_path.h"
 #include "rtl/wide_text.h"
 
@@ -42,12 +39,5 @@ std::string EnvironmentVariable(const std::string& name)
 // administrators' accounts lack by default, and only for memory allocated as
 // such: ordinary memory stays as it is.
 void PreferLargePages(void*, std::size_t) {}
-
-void* AllocateForLargePages(std::size_t size)
-{
-    void* block = std::malloc(size);
-    if (!block) throw std::bad_alloc();
-    return block;
-}
 
 }  // namespace rtl

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "rtl/command_line.h"
+#include "velmora/cli/converter_arguments.h"
 
 namespace velmora {
 
@@ -22,17 +23,22 @@ inline constexpr int kNotStarted = 2;    // bad usage, no user list under the pa
 
 // velmora-cli [--weiter-bei-fehlern | --nur-aenderungen | --powershell] [USERLIST [SCRIPT]]:
 // does what "Einlesen" and then "Skript" do in a freshly opened window, on the
-// given paths or the window's defaults. A switch, anywhere among the
-// parameters, writes the script that carries on past users it cannot update
-// (for scheduled tasks), or the one that also changes only what differs
-// (ScriptStyle::kOnlyChanges, which wins when both are given), or the
-// PowerShell script (ScriptStyle::kPowerShell, which wins over both; its
-// SCRIPT must end in .ps1, its default is velmora.ps1 beside the window's);
-// all leave blank rows out. Unlike the window it refuses a list without users, and
-// names on standard error the rows left out and what the directory would
-// refuse or cannot find: an empty surname, values too long, rows without a
-// distinguished name (they are still written). --help, also anywhere among
-// the parameters, gives the usage text.
+// given paths or the window's defaults, in the style the switches choose
+// (ReadConverterArguments). --help, also anywhere among the parameters,
+// gives the usage text, and parameters it does not take give it on standard
+// error.
 ConverterResult RunConverter(const rtl::CommandLine& commandLine);
+
+// Writes the script `options` asks for. Refuses, before anything is read, a
+// PowerShell script whose path does not end in .ps1, a user list that is not
+// there and a script path that names the list. Then the list is imported
+// (imported_user_list.h) and, unlike the window, refused without users of
+// the style: all but the window's script leave blank rows out. A record of
+// previous values becomes the script that goes back, in a style that reads
+// before it writes, and is refused by the others. Standard error names the
+// rows left out and what the directory would refuse or cannot find: an
+// empty surname, values too long, rows without a distinguished name (they
+// are still written).
+ConverterResult RunConverter(const ConverterOptions& options);
 
 }  // namespace velmora

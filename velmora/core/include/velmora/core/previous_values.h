@@ -25,7 +25,7 @@ namespace velmora {
 // list's field rules, in any of its encodings; the script made from it goes
 // back.
 
-// Whether `text`, a list as read (ReadUserList, rtl::DecodeText), is such a
+// Whether `text`, a list as read (rtl::ReadText, rtl::DecodeText), is such a
 // record: the first four cells of its first line are those of the header.
 bool IsPreviousValuesRecord(const rtl::Text& text);
 
@@ -74,10 +74,10 @@ public:
     UntrustedRecord(int line, const std::string& what);
 };
 
-// Reads the record that the table holds (ImportUserText of a text that
-// IsPreviousValuesRecord). Throws UntrustedRecord at the first line the
-// record's writer could not have written, or that makes its user's way back
-// unclear: "Zeile 5: kein DN", "Zeile 5: kein Attribut", "Zeile 5:
+// Reads the record that the table holds (ListImport::record, the import of
+// a text that IsPreviousValuesRecord). Throws UntrustedRecord at the first
+// line the record's writer could not have written, or that makes its user's
+// way back unclear: "Zeile 5: kein DN", "Zeile 5: kein Attribut", "Zeile 5:
 // unbekanntes Attribut: foo", "Zeile 6: title steht für diesen Benutzer schon
 // in Zeile 5", "Zeile 5: mehr als vier Felder".
 PreviousValues ReadPreviousValues(const UserTable& record);
