@@ -200,10 +200,10 @@ LRESULT Form::DefaultButtonId() const
     // not by Tab, which would have made it the default in look too.
     const HWND focus = GetFocus();
     for (std::size_t i = 0; i < controls_.size(); ++i)
-        if (IsPushButton(description_.controls[i].kind) && controls_[i]->Handle() == focus)
+        if (TraitsOf(description_.controls[i].kind).pushButton && controls_[i]->Handle() == focus)
             return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
     for (std::size_t i = 0; i < controls_.size(); ++i)
-        if (description_.controls[i].kind == ControlKind::OkButton && controls_[i]->Visible() && controls_[i]->Enabled())
+        if (TraitsOf(description_.controls[i].kind).defaultButton && controls_[i]->Visible() && controls_[i]->Enabled())
             return MAKELRESULT(GetDlgCtrlID(controls_[i]->Handle()), DC_HASDEFID);
     return 0;
 }

@@ -38,4 +38,8 @@ constexpr std::array<std::array<ControlDescription, 2>, 4> kIllFormed{{
 }};
 static_assert(std::ranges::none_of(kIllFormed, [](const auto& controls) { return WellFormed(controls); }));
 
+// A kind the table of kinds has no row for: the layer cannot create it.
+static_assert(!WellFormed(std::array{
+    ControlDescription{.kind = static_cast<ControlKind>(-1), .name = "Control1", .parent = "Form1"}}));
+
 }  // namespace

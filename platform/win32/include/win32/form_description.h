@@ -7,32 +7,10 @@
 #include <span>
 #include <string_view>
 
+#include "win32/control_kinds.h"
 #include "win32/glyphs.h"
 
 namespace win32 {
-
-enum class ControlKind {
-    Panel,
-    Label,
-    Edit,
-    Button,
-    SpeedButton,  // flat, glyph only, never takes the focus
-    GroupBox,
-    Memo,
-    OkButton,     // caption "OK", check-mark glyph, the default button
-    AbortButton,  // caption "Abbrechen", abort glyph
-    BitButton,    // caption and a glyph of its own
-    StringGrid,
-    StatusBar,    // a line of text; aligned to the bottom, never takes the focus
-};
-
-// The kinds that are push buttons, which Return presses while they have the
-// focus.
-constexpr bool IsPushButton(ControlKind kind)
-{
-    return kind == ControlKind::Button || kind == ControlKind::OkButton || kind == ControlKind::AbortButton ||
-           kind == ControlKind::BitButton;
-}
 
 // Top and Bottom take the form's edge in description order; Client then
 // fills what is left.
@@ -82,20 +60,22 @@ struct FormDescription {
     std::span<const ControlDescription> controls;
 };
 
-// Whether a form can be created from `form`: no two controls share a name,
-// and each control's parent is the form or a panel or group box described
-// before it (the form creates them in order). A program checks its forms'
-// descriptions with static_assert, so that a misspelt parent stops the build.
+// Whether a form can be created from `form`: each control is of a kind the
+// layer creates, no two controls share a name, and each control's parent is
+// the form or a control described before it whose kind holds controls (the
+// form creates them in order). A program checks its forms' descriptions with
+// static_assert, so that a misspelt parent, or a kind added without its row
+// in the table of kinds, stops the build.
 constexpr bool IsWellFormed(const FormDescription& form)
 {
     for (std::size_t i = 0; i < form.controls.size(); ++i) {
         const ControlDescription& control = form.controls[i];
+        if (!IsCreated(control.kind)) return false;
         bool parentFound = control.parent == form.name;
         for (std::size_t j = 0; j < i; ++j) {
             const ControlDescription& earlier = form.controls[j];
             if (earlier.name == control.name) return false;
-            const bool container = earlier.kind == ControlKind::Panel || earlier.kind == ControlKind::GroupBox;
-            if (earlier.name == control.parent && container) parentFound = true;
+            if (earlier.name == control.parent && TraitsOf(earlier.kind).holdsControls) parentFound = true;
         }
         if (!parentFound) return false;
     }
