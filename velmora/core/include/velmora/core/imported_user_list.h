@@ -21,7 +21,8 @@ namespace velmora {
 //  2. it is read (rtl::ReadText): a file that cannot be read, is no text or
 //     breaks its encoding is refused by an exception, and nothing changes;
 //  3. a record of previous values (previous_values.h) is told apart: it is
-//     no user list, and the table stays as it was;
+//     no user list; its lines go to a table of their own, for the way back,
+//     and the user table stays as it was;
 //  4. a Ctrl+Z that ended the list before the file's end is noted;
 //  5. a list without a user row is told apart: an empty one leaves the
 //     table as it was, a header alone becomes its only row;
