@@ -12,7 +12,7 @@ namespace velmora {
 // The cells of the user list as the window's grid shows them: text in the
 // encoding the list was read in, addressed by column (0 to 8) and row. Row 0
 // is the header; the first FixedRows() rows form the grid's fixed header
-// area. Nobody edits a cell: the rows are the lines of a list, and only an
+// area. Nobody edits a cell: the rows are the lines of a list, and only the
 // import (imported_user_list.h) gives the table other lines.
 //
 // The table keeps the list's text whole and cuts a line into its nine fields
@@ -35,10 +35,6 @@ public:
     // header would head nothing.
     int FixedRows() const { return fixedRows_; }
 
-    // Makes the lines of `text` the table's rows, one row per line, and takes
-    // its encoding. `text` must hold at least one line.
-    void TakeLines(rtl::Text text);
-
     // The views stay valid until the table next takes lines.
     std::string_view Cell(int column, int row) const;
     RowCells Row(int row) const;  // all cells of a row in one pass
@@ -46,6 +42,12 @@ public:
     std::string_view LineOf(int row) const;
 
 private:
+    // The import is the only way a table gets lines.
+    friend class ImportedUserList;
+
+    // Makes the lines of `text` the table's rows, one row per line, and takes
+    // its encoding. `text` must hold at least one line.
+    void TakeLines(rtl::Text text);
     std::size_t RowIndex(int row) const;  // checked
 
     rtl::TextBytes lines_;
