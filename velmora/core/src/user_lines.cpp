@@ -1,6 +1,7 @@
 #include "user_lines.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -52,17 +53,20 @@ inline char* Copy(char* out, std::string_view bytes)
 }
 
 // Writes a list line as the script holds it, its number in decimal, at
-// `out` (room for kListLineDigits); gives the end. Two digits at a time:
-// every user of an unattended script has its list line.
+// `out` (room for kListLineDigits); gives the end. Two digits at a time,
+// from the last, straight into place: every user of an unattended script
+// has its list line.
 char* WriteListLine(char* out, int line)
 {
     static constexpr char kPairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    char digits[kListLineDigits];
-    char* first = digits + kListLineDigits;
     auto value = static_cast<unsigned>(line);
+    std::size_t digits = 1;
+    for (std::uint64_t bound = 10; digits < kListLineDigits && value >= bound; bound *= 10) ++digits;
+    char* const end = out + digits;
+    char* first = end;
     for (; value >= 100; value /= 100) {
         first -= 2;
         std::memcpy(first, kPairs + 2 * (value % 100), 2);
@@ -73,7 +77,7 @@ char* WriteListLine(char* out, int line)
     } else {
         *--first = static_cast<char>('0' + value);
     }
-    return Copy(out, {first, static_cast<std::size_t>(digits + kListLineDigits - first)});
+    return end;
 }
 
 // Writes a user's lines into room the writer gave, for cells that go into
