@@ -401,12 +401,12 @@ TEST_F(UpdateScriptWriter, CheckingReportsWhatWritingReports)
     EXPECT_EQ(summary.SameUserLines(), (std::vector<std::vector<int>>{{2, 6}}));
 }
 
-// Most users are written from compiled runs, one copy per cell; a user with
-// a quote in any cell (even the remark, which no script holds) goes piece by
-// piece. Both ways must give the same bytes, in every style and encoding:
-// empty and filled cells, slashes in the name, umlauts and list lines of
-// several digits.
-TEST(UpdateScriptWriterWays, AUserWrittenPieceByPieceGetsTheSameLinesAsACompiledOne)
+// Most users' cells are copied into the writer's buffer as they are; a user
+// with a quote in any cell (even the remark, which no script holds) goes
+// through the script builder. Both must give the same bytes, in every style
+// and encoding: empty and filled cells, slashes in the name, umlauts and
+// list lines of several digits.
+TEST(UpdateScriptWriterWays, AUserThroughTheScriptBuilderGetsTheSameLinesAsACopiedOne)
 {
     const auto script = [](rtl::TextEncoding encoding, std::string_view remark, velmora::ScriptStyle style) {
         const bool utf8 = encoding == rtl::TextEncoding::kUtf8;
