@@ -105,7 +105,7 @@ answer_message 'Skript geschrieben: d:\transfer\velmora.vbs (6 Benutzer)
 
 Das Verzeichnis wird 3 Zeilen ablehnen (in der Tabelle markiert). Das Skript hält bei der ersten an, Zeile 3; die Benutzer ab dort bleiben unverändert.
 
-2 Zeilen nennen denselben Benutzer wie eine andere (in der Tabelle markiert). Das Skript ändert jeden dieser Benutzer in jeder seiner Zeilen; es bleiben die Werte der letzten.'
+1 Zeile ab Zeile 3 nennt denselben Benutzer wie eine andere (in der Tabelle markiert); das Skript erreicht sie nicht.'
 echo "velmora: markiert und zählt, was das Verzeichnis ablehnt; \"Skript\" warnt davor"
 
 # The PowerShell script for a path ending in .ps1: velmora-cli's, byte for byte.

@@ -140,8 +140,60 @@ TEST_F(ScriptReport, TheVbScriptStopsAtTheFirstRefusedRow)
               "Skript geschrieben: d:\\transfer\\velmora.vbs (7 Benutzer)\n\n"
               "Das Verzeichnis wird 5 Zeilen ablehnen (in der Tabelle markiert). Das Skript h\xc3\xa4lt bei der ersten "
               "an, Zeile 3; die Benutzer ab dort bleiben unver\xc3\xa4ndert.\n\n"
-              "2 Zeilen nennen denselben Benutzer wie eine andere (in der Tabelle markiert). Das Skript \xc3\xa4ndert "
-              "jeden dieser Benutzer in jeder seiner Zeilen; es bleiben die Werte der letzten.");
+              "1 Zeile ab Zeile 3 nennt denselben Benutzer wie eine andere (in der Tabelle markiert); das Skript "
+              "erreicht sie nicht.");
+}
+
+// Where the VBScript stops, it tells of the repeated users as far as it
+// gets: their lines before the stop it changes, those from there it never
+// reaches.
+TEST_F(ScriptReport, TheVbScriptTellsOfTheRepeatedUsersUpToItsStop)
+{
+    const std::string changedUpTo4 = "2 Zeilen vor Zeile 4 nennen denselben Benutzer wie eine andere (in der Tabelle "
+                                     "markiert). Das Skript \xc3\xa4ndert jeden dieser Benutzer in jeder seiner Zeilen "
+                                     "davor; es bleiben die Werte der letzten.";
+    const std::string stopAt3 = "Das Verzeichnis wird 1 Zeile ablehnen (in der Tabelle markiert). Das Skript h\xc3\xa4lt "
+                                "dort an, Zeile 3; die Benutzer ab dort bleiben unver\xc3\xa4ndert.";
+    const std::string stopAt4 = "Das Verzeichnis wird 1 Zeile ablehnen (in der Tabelle markiert). Das Skript h\xc3\xa4lt "
+                                "dort an, Zeile 4; die Benutzer ab dort bleiben unver\xc3\xa4ndert.";
+    const struct {
+        const char* what;
+        std::string rows;  // from line 2 on
+        std::string warnings;
+    } cases[] = {
+        {"the refused row before the repeats",
+         "B;b;;;;;;;CN=B\r\nD;d;;;;;;;\r\nA;a;;;;;;;CN=A\r\nA;a;;;;;;;cn=a\r\n",
+         stopAt3 + "\n\n2 Zeilen ab Zeile 3 nennen denselben Benutzer wie eine andere (in der Tabelle markiert); das "
+                   "Skript erreicht sie nicht."},
+        {"a user on both sides of the refused row, once before it",
+         "A;a;;;;;;;CN=A\r\nD;d;;;;;;;\r\nB;b;;;;;;;CN=B\r\nC;c;;;;;;;CN=C\r\nA;a;;;;;;;CN=A\r\n",
+         stopAt3 + "\n\n1 Zeile ab Zeile 3 nennt denselben Benutzer wie eine andere (in der Tabelle markiert); das "
+                   "Skript erreicht sie nicht."},
+        {"the repeats before the refused row, told as without a stop",
+         "A;a;;;;;;;CN=A\r\nA;a;;;;;;;CN=A\r\nD;d;;;;;;;\r\nB;b;;;;;;;CN=B\r\n",
+         stopAt4 + "\n\n2 Zeilen nennen denselben Benutzer wie eine andere (in der Tabelle markiert). Das Skript "
+                   "\xc3\xa4ndert jeden dieser Benutzer in jeder seiner Zeilen; es bleiben die Werte der letzten."},
+        {"a user twice before the refused row and once after it",
+         "A;a;;;;;;;CN=A\r\nA;a;;;;;;;CN=A\r\nD;d;;;;;;;\r\nA;a;;;;;;;CN=A\r\n",
+         stopAt4 + "\n\n" + changedUpTo4 +
+             "\n\n1 Zeile ab Zeile 4 nennt denselben Benutzer wie eine andere (in der Tabelle markiert); das Skript "
+             "erreicht sie nicht."},
+        {"one user repeated before the refused row, another after it",
+         "A;a;;;;;;;CN=A\r\nA;a;;;;;;;CN=A\r\nD;d;;;;;;;\r\nB;b;;;;;;;CN=B\r\nB;b;;;;;;;CN=B\r\n",
+         stopAt4 + "\n\n" + changedUpTo4 +
+             "\n\n2 Zeilen ab Zeile 4 nennen denselben Benutzer wie eine andere (in der Tabelle markiert); das "
+             "Skript erreicht sie nicht."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const velmora::ScriptSummary summary =
+            velmora::CheckUsers(Table(std::string(kHeader) + c.rows), velmora::ScriptStyle::kStopAtFirstError);
+        const velmora::ScriptReport report =
+            velmora::WindowScriptReport("x.vbs", velmora::ScriptStyle::kStopAtFirstError, summary);
+        EXPECT_TRUE(report.warns);
+        EXPECT_EQ(report.text, "Skript geschrieben: x.vbs (" + std::to_string(summary.users) + " Benutzer)\n\n" +
+                                   c.warnings);
+    }
 }
 
 TEST_F(ScriptReport, ThePowerShellScriptReportsTheRefusedRowsAndGoesOn)

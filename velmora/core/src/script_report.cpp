@@ -1,10 +1,35 @@
 #include "velmora/core/script_report.h"
 
+#include <limits>
 #include <vector>
 
 #include "counted_rows.h"
 
 namespace velmora {
+
+namespace {
+
+// The rows of repeated users as far as the script gets: up to `stopLine` it
+// changes each user in every line (the user's line before the stop counts
+// only if another one is before it too); from there on it reaches none.
+struct RepeatedRows {
+    std::size_t changed = 0;
+    std::size_t notReached = 0;
+};
+
+RepeatedRows RepeatedRowsUpTo(const std::vector<std::vector<int>>& sameUserLines, int stopLine)
+{
+    RepeatedRows rows;
+    for (const std::vector<int>& lines : sameUserLines) {
+        std::size_t before = 0;
+        for (const int line : lines) before += line < stopLine;
+        if (before > 1) rows.changed += before;
+        rows.notReached += lines.size() - before;
+    }
+    return rows;
+}
+
+}  // namespace
 
 std::string ScriptWrittenText(const std::string& scriptPath, int users)
 {
@@ -15,7 +40,8 @@ ScriptReport WindowScriptReport(const std::string& scriptPath, ScriptStyle style
 {
     ScriptReport report{ScriptWrittenText(scriptPath, summary.users)};
     const ScriptStyleTraits& traits = TraitsOf(style);
-    if (const std::vector<int> refused = summary.RefusedLines(); !refused.empty()) {
+    const std::vector<int> refused = summary.RefusedLines();
+    if (!refused.empty()) {
         // A script that carries on reports each of them and changes the
         // other users; the window's VBScript ends at the first.
         if (!traits.stopsAtFirstError)
@@ -29,14 +55,25 @@ ScriptReport WindowScriptReport(const std::string& scriptPath, ScriptStyle style
                            std::to_string(refused.front()) + "; die Benutzer ab dort bleiben unverändert.";
         report.warns = true;
     }
-    std::size_t sameUserRows = 0;
-    for (const std::vector<int>& lines : summary.SameUserLines()) sameUserRows += lines.size();
-    if (sameUserRows > 0) {
-        report.text += "\n\n" + CountedRows(sameUserRows) +
+    const bool stops = traits.stopsAtFirstError && !refused.empty();
+    const int stopLine = stops ? refused.front() : std::numeric_limits<int>::max();
+    const RepeatedRows repeated = RepeatedRowsUpTo(summary.SameUserLines(), stopLine);
+    if (repeated.changed > 0) {
+        // With some of the repeats behind the stop, these are only the lines before it.
+        const bool cutShort = repeated.notReached > 0;
+        report.text += "\n\n" + CountedRows(repeated.changed) +
+                       (cutShort ? " vor Zeile " + std::to_string(stopLine) : std::string()) +
                        " nennen denselben Benutzer wie eine andere (in der Tabelle markiert). " +
                        (traits.refusesRepeatedUsers
                             ? "Das Skript meldet sie und ändert diese Benutzer nicht."
-                            : "Das Skript ändert jeden dieser Benutzer in jeder seiner Zeilen; es bleiben die Werte der letzten.");
+                            : std::string("Das Skript ändert jeden dieser Benutzer in jeder seiner Zeilen") +
+                                  (cutShort ? " davor" : "") + "; es bleiben die Werte der letzten.");
+        report.warns = true;
+    }
+    if (repeated.notReached > 0) {
+        report.text += "\n\n" + CountedRows(repeated.notReached) + " ab Zeile " + std::to_string(stopLine) +
+                       (repeated.notReached == 1 ? " nennt" : " nennen") +
+                       " denselben Benutzer wie eine andere (in der Tabelle markiert); das Skript erreicht sie nicht.";
         report.warns = true;
     }
     if (const std::size_t blank = summary.blankLinesLeftOut.size(); blank > 0)
