@@ -1,14 +1,13 @@
 #include "quindle/app/tform1.h"
 
 #include "apptools/param_present.h"
-#include "form1_form.h"
 #include "quindle/app/form1_controls.h"
 #include "quindle/core/hosts_file.h"
 #include "win32/application.h"
 
 namespace quindle {
 
-TForm1::TForm1(const rtl::CommandLine& commandLine) : Form(Form1Description()), commandLine_(commandLine)
+TForm1::TForm1(const rtl::CommandLine& commandLine) : Form(form1::kForm), commandLine_(commandLine)
 {
     Get(form1::change).onClick = [this] { changeClick(); };
     Get(form1::ende).onClick = [this] { endeClick(); };

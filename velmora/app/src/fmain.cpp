@@ -3,7 +3,6 @@
 #include <optional>
 #include <utility>
 
-#include "fmain_form.h"
 #include "rtl/error.h"
 #include "rtl/path.h"
 #include "rtl/texts.h"
@@ -15,7 +14,7 @@
 
 namespace velmora {
 
-Tfmain::Tfmain() : Form(FmainDescription()), Open(kUserListFilter)
+Tfmain::Tfmain() : Form(fmain::kForm), Open(fmain::kUserListFilter)
 {
     Get(fmain::grid).SetSource(&tableView_);
     Get(fmain::grid).onCurrentCellChange = [this] { ShowMarksLine(); };
