@@ -70,6 +70,7 @@ struct MadeFromArgs {
     }
 };
 
+// The row of `Kind`, whose controls are Class objects made by `make`.
 template <ControlKind Kind, class Class, class Make = MadeFromArgs<Class>>
 constexpr ControlKindRow<Kind, Class, Make> KindRow(KindTraits traits = {}, Make make = {})
 {
