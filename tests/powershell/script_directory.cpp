@@ -34,11 +34,14 @@ std::string SidText(const std::string& sid)
     const auto byte = [&](std::size_t i) { return static_cast<unsigned long>(static_cast<unsigned char>(sid.at(i))); };
     unsigned long long authority = 0;
     for (std::size_t i = 2; i < 8; ++i) authority = (authority << 8) | byte(i);
-    std::string text = "S-" + std::to_string(byte(0)) + "-" + std::to_string(authority);
+    // Appended piece by piece: GCC 12 flags a literal plus a temporary string
+    // with a false -Wrestrict.
+    std::string text = "S-";
+    text.append(std::to_string(byte(0))).append("-").append(std::to_string(authority));
     for (std::size_t part = 0; part < byte(1); ++part) {
         const std::size_t at = 8 + 4 * part;
         const unsigned long value = byte(at) | (byte(at + 1) << 8) | (byte(at + 2) << 16) | (byte(at + 3) << 24);
-        text += "-" + std::to_string(value);
+        text.append("-").append(std::to_string(value));
     }
     return text;
 }
