@@ -30,7 +30,7 @@ TEST(StartWithRetriesTest, AStartThatKeepsFailingReportsTheLastErrorCodeWhenTheB
 {
     FlakyStart start{1000000, ERROR_FILE_NOT_FOUND};
     try {
-        test_support::StartWithRetries(std::ref(start), milliseconds(300));
+        test_support::StartWithRetries(std::ref(start), milliseconds(2000));
         FAIL() << "no exception";
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(std::string(error.what()).rfind("cannot start a host program (error 2", 0), 0u) << error.what();
