@@ -414,14 +414,21 @@ TEST_F(FmainTest, MarksWhatTheDirectoryRefusesAndCountsItUnderTheTableUntilTheNe
 TEST_F(FmainTest, TheScriptOfAListWithRefusedRowsComesWithAWarning)
 {
     Import("probleme.csv", kProblems);
+    // The VBScript stops at line 3: Anna's second line, 6, is never reached.
     const struct {
         std::string script;
         std::string then;
+        std::string repeated;
     } cases[] = {
-        {dir.Path("velmora.vbs"), "\n\nDas Verzeichnis wird 3 Zeilen ablehnen (in der Tabelle markiert). Das Skript "
-                                  "h\xc3\xa4lt bei der ersten an, Zeile 3;"},
-        {dir.Path("velmora.ps1"), "\n\nDas Verzeichnis w\xc3\xbcrde 3 Zeilen ablehnen (in der Tabelle markiert). Das "
-                                  "Skript meldet sie"},
+        {dir.Path("velmora.vbs"),
+         "\n\nDas Verzeichnis wird 3 Zeilen ablehnen (in der Tabelle markiert). Das Skript "
+         "h\xc3\xa4lt bei der ersten an, Zeile 3;",
+         "1 Zeile ab Zeile 3 nennt denselben Benutzer wie eine andere (in der Tabelle markiert); das Skript erreicht "
+         "sie nicht."},
+        {dir.Path("velmora.ps1"),
+         "\n\nDas Verzeichnis w\xc3\xbcrde 3 Zeilen ablehnen (in der Tabelle markiert). Das "
+         "Skript meldet sie",
+         "2 Zeilen nennen denselben Benutzer"},
     };
     for (const auto& script : cases) {
         skript.SetText(script.script);
@@ -430,7 +437,7 @@ TEST_F(FmainTest, TheScriptOfAListWithRefusedRowsComesWithAWarning)
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].kind, win32::MessageKind::Warning);
         EXPECT_TRUE(ui.messages[0].text.starts_with(Written(script.script, 6) + script.then)) << ui.messages[0].text;
-        EXPECT_NE(ui.messages[0].text.find("2 Zeilen nennen denselben Benutzer"), std::string::npos);
+        EXPECT_NE(ui.messages[0].text.find(script.repeated), std::string::npos) << ui.messages[0].text;
         EXPECT_TRUE(std::filesystem::exists(test_support::FsPath(script.script)));
         ui.messages.clear();
     }
