@@ -8,7 +8,8 @@
 # The converter fuzzer works on files, in /dev/shm where there is one. Any
 # crash or violated property ends the run with a non-zero exit code; the
 # input that caused it is kept in build/fuzz/fuzz/artifacts/. Then each
-# fuzzer's rate is measured alone, in inputs per CPU second (see rate).
+# fuzzer's rate is measured alone, in inputs per CPU second (see rate), on
+# the seed corpus and on what it grew (see grown_rate).
 set -euo pipefail
 
 seconds=${1:-30}
@@ -57,6 +58,30 @@ rate() {
         "$work/$fuzzer.cpu"
 }
 
+# The same fuzzer replaying, once each, the inputs its rate run ended with:
+# the seed corpus and what those 20000 inputs grew, the longer inputs where
+# fuzzing finds what the seeds miss. The CPU time of a start on no input is
+# taken off, since a few hundred inputs do not outweigh it. Against `goal`
+# inputs per CPU second when one is given.
+grown_rate() {
+    local fuzzer=$1 goal=${2:-} corpus=$work/rate-corpus-$1 empty=$work/empty-corpus
+    local inputs
+    inputs=$(find "$corpus" -type f | wc -l)
+    rm -rf "$empty"
+    mkdir -p "$empty"
+    local TIMEFORMAT='%U %S'
+    { time "$work/$fuzzer" -runs=0 "$empty" > "$work/$fuzzer.start.log" 2>&1; } 2> "$work/$fuzzer.start.cpu" || return 1
+    { time "$work/$fuzzer" -runs=0 -artifact_prefix="$work/artifacts/" "$corpus" \
+        > "$work/$fuzzer.grown.log" 2>&1; } 2> "$work/$fuzzer.grown.cpu" || return 1
+    cat "$work/$fuzzer.start.cpu" "$work/$fuzzer.grown.cpu" | awk -v fuzzer="$fuzzer" -v inputs="$inputs" -v goal="$goal" '
+        NR == 1 { start = $1 + $2 }
+        NR == 2 {
+            cpu = $1 + $2 - start; if (cpu < 0.001) cpu = 0.001; rate = inputs / cpu
+            printf "%s: the seeds and what 20000 inputs grew, %d inputs in %.2f CPU seconds (a start taken off), %.0f inputs per CPU second", fuzzer, inputs, cpu, rate
+            if (goal != "") printf " (goal at least %d: %s)", goal, (rate >= goal ? "met" : "NOT met")
+            printf "\n" }'
+}
+
 status=0
 run import_write_fuzzer & first=$!
 TMPDIR=$memory run converter_fuzzer & second=$!
@@ -70,6 +95,8 @@ if [ $status -eq 0 ]; then
     echo "== rates"
     rate import_write_fuzzer || status=1
     TMPDIR=$memory rate converter_fuzzer || status=1
+    grown_rate import_write_fuzzer 2500 || status=1
+    TMPDIR=$memory grown_rate converter_fuzzer || status=1
 fi
 [ $status -eq 0 ] || tail -n 40 "$work"/*.log
 exit $status
