@@ -314,7 +314,7 @@ TEST_F(PowerShellRun, ThePreviousValuesPutTheDirectoryBackExactly)
 {
     const std::string first = directory_->Dn("Vera Var");
     const std::string second = directory_->Dn("Wert\\, Wil");
-    const UserValues firstBefore = {{"sn", "O'Var \u2019\u0141"}, {"title", "T \U0001F680"}};
+    const UserValues firstBefore = {{"sn", "O'Var \u2018\u2019\u201A\u201B `t \u0141"}, {"title", "T \U0001F680 $(Get-Date)"}};
     const UserValues secondBefore = {{"sn", "Wert"}, {"mobile", "0170"}, {"department", "$(IT)"}};
     directory_->AddUser(first, firstBefore);
     directory_->AddUser(second, secondBefore);
