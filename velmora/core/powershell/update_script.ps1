@@ -390,18 +390,57 @@ function Find-ByDn {
     $found
 }
 
+function ConvertFrom-Field {
+    # A field of the data as its value (see $UserData): `- for none, and an
+    # escape for the character it stands for.
+    param([string] $Field)
+    if ($Field -ceq '`-') { return $null }
+    $value = [System.Text.StringBuilder]::new($Field.Length)
+    for ($i = 0; $i -lt $Field.Length; $i++) {
+        $c = $Field[$i]
+        if ($c -ne '`') {
+            [void]$value.Append($c)
+            continue
+        }
+        $escape = if ($i + 1 -lt $Field.Length) { $Field[$i + 1] } else { '' }
+        $i++
+        if ($escape -ceq '`') { [void]$value.Append('`') }
+        elseif ($escape -ceq 't') { [void]$value.Append("`t") }
+        elseif ($escape -ceq 'n') { [void]$value.Append("`n") }
+        elseif ($escape -ceq 'r') { [void]$value.Append("`r") }
+        elseif ($escape -ceq 'u' -and $Field.Substring($i + 1) -cmatch '^\{([0-9A-F]{1,4})\}') {
+            [void]$value.Append([char][Convert]::ToInt32($Matches[1], 16))
+            $i += $Matches[0].Length
+        }
+        else { throw "unbekannte Ersetzung an Stelle $($i + 1): $Field" }
+    }
+    $value.ToString()
+}
+
 function ConvertFrom-UserData {
     # One record per data line. A line of the list gives all seven values;
     # a line of a way back gives, for the attributes to put back, the value
     # to go back to and the value the directory must still hold (both
     # $null for an attribute it leaves alone).
-    param([object[]] $Data)
+    param([string] $Data)
     $count = $Attribute.Count
     $users = [System.Collections.Generic.List[hashtable]]::new()
-    foreach ($row in $Data) {
-        $expected = if ($row.Count -gt 2 + $count) { [object[]]$row[(2 + $count)..(1 + 2 * $count)] } else { $null }
+    $number = 0
+    foreach ($line in $Data.Split([string[]]@("`r`n", "`n"), [System.StringSplitOptions]::RemoveEmptyEntries)) {
+        $number++
+        $fields = [object[]]$line.Split([char]9)
+        if ($fields.Count -ne 2 + $count -and $fields.Count -ne 2 + 2 * $count) {
+            throw "Datenzeile $number hat $($fields.Count) Felder, erwartet $(2 + $count) oder $(2 + 2 * $count)"
+        }
+        if ($line.IndexOf('`') -ge 0) {
+            try {
+                for ($f = 1; $f -lt $fields.Count; $f++) { $fields[$f] = ConvertFrom-Field $fields[$f] }
+            }
+            catch { throw "Datenzeile $number`: $($_.Exception.Message)" }
+        }
+        $expected = if ($fields.Count -gt 2 + $count) { [object[]]$fields[(2 + $count)..(1 + 2 * $count)] } else { $null }
         $users.Add(@{
-            Line = [int]$row[0]; Dn = [string]$row[1]; Target = [object[]]$row[2..(1 + $count)]; Expected = $expected
+            Line = [int]$fields[0]; Dn = [string]$fields[1]; Target = [object[]]$fields[2..(1 + $count)]; Expected = $expected
             Current = [string[]]::new($count); Entry = $null; Guid = $null; Failure = $null
             Changes = $null; Kept = $null; Writable = $null
         })
@@ -906,8 +945,13 @@ function Write-NotStarted {
 function Invoke-Update {
     # The run: read every user, plan every change, check the change limit,
     # change, report. Returns the exit code.
-    param([object[]] $Data, [bool] $DryRun, $Limit)
-    $users = ConvertFrom-UserData $Data
+    param([string] $Data, [bool] $DryRun, $Limit)
+    try {
+        $users = ConvertFrom-UserData $Data
+    }
+    catch {
+        return Write-NotStarted "Die Benutzerdaten des Skripts sind beschädigt: $($_.Exception.Message)"
+    }
     if ((Test-Prompting) -and (Test-NonInteractive)) {
         return Write-NotStarted ('-Confirm fragt vor jeder Änderung, aber PowerShell läuft mit -NonInteractive und kann ' +
             'nicht fragen: ohne -Confirm starten, oder ohne -NonInteractive.')
@@ -960,13 +1004,16 @@ if ([Console]::IsOutputRedirected) {
 $Utf8 = [System.Text.UTF8Encoding]::new($false, $true)
 $LdapCall = $null
 
-# One line per user: line in the list, DN, then the seven values in the
-# order of $Attribute; an empty value clears the attribute. A line of a way
-# back adds the seven values the directory must still hold, and has $null
-# for each attribute it leaves alone.
-$UserData = @(
+# One line per user, its fields separated by tabs: line in the list, DN,
+# then the seven values in the order of $Attribute; an empty value clears
+# the attribute. A line of a way back adds the seven values the directory
+# must still hold, and has `- for each attribute it leaves alone. In a
+# field, `` `t `n `r and `u{HEX} stand for a backtick, a tab, a line feed, a
+# carriage return and the character HEX, so that no field holds a line
+# break of any kind.
+$UserData = @'
 # @@BENUTZER@@
-)
+'@
 
 $limit = if ($PSBoundParameters.ContainsKey('ChangeLimit')) { $ChangeLimit } else { $null }
 exit (Invoke-Update $UserData ([bool]$WhatIfPreference) $limit)
