@@ -15,8 +15,9 @@ packages=(
     # tools the tests use: flock, setpriv, chattr
     util-linux e2fsprogs
     # the tests' own directory server: Samba as an AD domain controller, and
-    # the LDAP tools that read the server back
-    samba samba-ad-provision samba-dsdb-modules samba-vfs-modules ldap-utils
+    # the LDAP tools that read the server back; Samba's Python bindings add
+    # the PowerShell benchmark's users to its saved domain
+    samba samba-ad-provision samba-dsdb-modules samba-vfs-modules ldap-utils python3-samba
     # PowerShell (below) and its LDAP client, which is OpenLDAP's library on
     # Linux; the PowerShell tests' own LDAP client builds on it too. Outside
     # Windows the script binds by Kerberos: SASL's GSSAPI module, and kinit

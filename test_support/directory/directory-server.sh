@@ -21,6 +21,12 @@
 # starts from a copy of that saved domain, so each group of tests meets the
 # same fresh directory. The server ends with this script, however it ends:
 # it is started as this script's child with the parent-death signal set.
+# The saved domain is STATE_DIR/dc.saved (its passwords in
+# STATE_DIR/credentials, there once it is complete). A state folder of its
+# own may be given entries while no server of it runs, through Samba's
+# database layer and holding STATE_DIR/provision.lock, as the PowerShell
+# benchmark gives its users (bench/powershell/create_users.py); every later
+# run starts with them.
 #
 # COMMAND finds the server through these variables:
 #   STANDORT_VERZEICHNIS_SERVER    the server's DNS name, dc01.firma.de
