@@ -117,7 +117,7 @@ TEST_F(Converter, ThePowerShellSwitchAnywhereWritesThePowerShellScript)
         EXPECT_EQ(result.error, "Zeile 3: leer, übersprungen\nZeile 2: kein DN\nZeile 4: kein DN\n");
         const std::string written = ReadBytes(script);
         EXPECT_TRUE(written.starts_with("\xEF\xBB\xBF"));
-        EXPECT_NE(written.find("\r\n,(4, '', 'B', 'b', '', '', '', '', '')\r\n"), std::string::npos);
+        EXPECT_NE(written.find("\r\n4\t\tB\tb\t\t\t\t\t\r\n"), std::string::npos);
     }
 }
 
@@ -699,10 +699,10 @@ TEST_F(Converter, TurnsARecordIntoTheScriptThatGoesBack)
         std::vector<std::string> lines;  // some of the script's lines
     } styles[] = {
         {"--powershell", dir_.Path("zurueck.ps1"),
-         {",(2, 'CN=J\u00f6rg M\u00fcller,OU=IT', '', $null, 'Leiter', $null, $null, $null, $null, "
-          "'M\u00fcller', $null, 'Chef', $null, $null, $null, $null)\r\n",
-          ",(7, 'CN=Carl Cron,OU=IT', $null, $null, $null, 'Einkauf', $null, $null, $null, "
-          "$null, $null, $null, '', $null, $null, $null)\r\n"}},
+         {"\r\n2\tCN=J\u00f6rg M\u00fcller,OU=IT\t\t`-\tLeiter\t`-\t`-\t`-\t`-\t"
+          "M\u00fcller\t`-\tChef\t`-\t`-\t`-\t`-\r\n",
+          "\r\n7\tCN=Carl Cron,OU=IT\t`-\t`-\t`-\tEinkauf\t`-\t`-\t`-\t"
+          "`-\t`-\t`-\t\t`-\t`-\t`-\r\n"}},
         {"--nur-aenderungen", dir_.Path("zurueck.vbs"),
          {"\r\nReportFailure 2, \"CN=J\xf6rg M\xfcller,OU=IT\", \"derselbe Benutzer wie Zeile 6\"\r\n"
           "ReportFailure 5, \"CN=Bea Berg,OU=IT\", \"Titel hat 129 Zeichen, das Verzeichnis nimmt h\xf6" "chstens 128\"\r\n"

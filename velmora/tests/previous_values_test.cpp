@@ -80,7 +80,7 @@ protected:
         rtl::TextWriter writer(script);
         velmora::WriteUpdateScript(list.Table(), writer, style);
         writer.Close();
-        const std::size_t user = script.find(style == ScriptStyle::kPowerShell ? ",(2, " : "ChangeUser 2, ");
+        const std::size_t user = script.find(style == ScriptStyle::kPowerShell ? "\r\n2\t" : "\r\nChangeUser 2, ") + 2;
         const std::size_t next = script.find("\r\n", user) + 2;
         return {script.substr(0, user), script.substr(next)};
     }
@@ -131,16 +131,16 @@ TEST_F(WayBack, ARunOfLinesWithOneDnIsOneUserAndAUserNamedAgainIsNamed)
     // The PowerShell script finds a user named again itself; the VBScript
     // reports it on each of its lines, and a value too long, as for a list.
     EXPECT_EQ(UserLines(record, ScriptStyle::kPowerShell),
-              ",(2, 'CN=Anna Alt,OU=IT', 'Alt', $null, '', $null, $null, $null, $null, "
-              "'Neu', $null, 'Chef', $null, $null, $null, $null)\r\n"
-              ",(5, 'CN=Bea Berg,OU=IT', $null, $null, $null, $null, $null, '0170 1', $null, "
-              "$null, $null, $null, $null, $null, '', $null)\r\n"
-              ",(6, 'cn=anna alt, ou=it', $null, $null, $null, 'Einkauf', $null, $null, $null, "
-              "$null, $null, $null, 'Vertrieb', $null, $null, $null)\r\n"
-              ",(7, 'CN=Anna Alt,OU=IT', $null, $null, 't', $null, $null, $null, $null, "
-              "$null, $null, 'u', $null, $null, $null, $null)\r\n"
-              ",(8, 'CN=Bea Berg,OU=IT', $null, $null, '" + std::string(129, 'x') + "', $null, $null, $null, $null, "
-              "$null, $null, 'x', $null, $null, $null, $null)\r\n");
+              "2\tCN=Anna Alt,OU=IT\tAlt\t`-\t\t`-\t`-\t`-\t`-\t"
+              "Neu\t`-\tChef\t`-\t`-\t`-\t`-\r\n"
+              "5\tCN=Bea Berg,OU=IT\t`-\t`-\t`-\t`-\t`-\t0170 1\t`-\t"
+              "`-\t`-\t`-\t`-\t`-\t\t`-\r\n"
+              "6\tcn=anna alt, ou=it\t`-\t`-\t`-\tEinkauf\t`-\t`-\t`-\t"
+              "`-\t`-\t`-\tVertrieb\t`-\t`-\t`-\r\n"
+              "7\tCN=Anna Alt,OU=IT\t`-\t`-\tt\t`-\t`-\t`-\t`-\t"
+              "`-\t`-\tu\t`-\t`-\t`-\t`-\r\n"
+              "8\tCN=Bea Berg,OU=IT\t`-\t`-\t" + std::string(129, 'x') + "\t`-\t`-\t`-\t`-\t"
+              "`-\t`-\tx\t`-\t`-\t`-\t`-\r\n");
     EXPECT_EQ(summary_.users, 5);
     EXPECT_EQ(summary_.blankLinesLeftOut, std::vector<int>{4});
     ASSERT_EQ(summary_.repeatedUsers.size(), 3u);
@@ -174,9 +174,9 @@ TEST_F(WayBack, AValueTooLongIsReportedInsteadOfTheUsersVbScriptLine)
     EXPECT_EQ(summary_.valuesTooLong[0].line, 3);
 }
 
-// Every value comes back from its string exactly: quotes of either script,
-// a quoted semicolon, characters the code page lacks, a slash in the DN.
-TEST_F(WayBack, EveryValueStaysInItsStringInBothScripts)
+// Every value reaches both scripts exactly: quotes of either script, a
+// quoted semicolon, characters the code page lacks, a slash in the DN.
+TEST_F(WayBack, EveryValueReachesBothScriptsExactly)
 {
     const std::string dn = "CN=Se\u00e1n O'Neil,OU=IT/Support,DC=firma,DC=de";
     const velmora::PreviousValues record =
@@ -185,9 +185,9 @@ TEST_F(WayBack, EveryValueStaysInItsStringInBothScripts)
              "\"" + dn + "\";\"title\";\"Er sagt \"hi\" \u2019x\u2019\";\"\u201AChef\u201B\"\r\n"
              "\"" + dn + "\";\"facsimileTelephoneNumber\";\"\";\"+49; 30\"\r\n");
     EXPECT_EQ(UserLines(record, ScriptStyle::kPowerShell),
-              ",(2, 'CN=Se\u00e1n O''Neil,OU=IT/Support,DC=firma,DC=de', 'O''Neil', $null, "
-              "'Er sagt \"hi\" \u2019\u2019x\u2019\u2019', $null, $null, $null, '', "
-              "'O\u2018\u2018Neil', $null, '\u201A\u201AChef\u201B\u201B', $null, $null, $null, '+49; 30')\r\n");
+              "2\tCN=Se\u00e1n O'Neil,OU=IT/Support,DC=firma,DC=de\tO'Neil\t`-\t"
+              "Er sagt \"hi\" \u2019x\u2019\t`-\t`-\t`-\t\t"
+              "O\u2018Neil\t`-\t\u201AChef\u201B\t`-\t`-\t`-\t+49; 30\r\n");
     // Windows-1252 holds all but the last quote, U+201B.
     EXPECT_EQ(UserLines(record, ScriptStyle::kOnlyChanges),
               "RestoreUser 2, \"CN=Se\xe1n O'Neil,OU=IT/Support,DC=firma,DC=de\", "
@@ -203,8 +203,8 @@ TEST_F(WayBack, AnAnsiRecordsUmlautsReachBothScripts)
     const velmora::PreviousValues record =
         Read(std::string(kHeader) + "\"CN=J\xf6rg M\xfcller\";\"sn\";\"M\xfcller\";\"M\xfcller-Gro\xdf\"\r\n");
     EXPECT_EQ(UserLines(record, ScriptStyle::kPowerShell),
-              ",(2, 'CN=J\u00f6rg M\u00fcller', 'M\u00fcller', $null, $null, $null, $null, $null, $null, "
-              "'M\u00fcller-Gro\u00df', $null, $null, $null, $null, $null, $null)\r\n");
+              "2\tCN=J\u00f6rg M\u00fcller\tM\u00fcller\t`-\t`-\t`-\t`-\t`-\t`-\t"
+              "M\u00fcller-Gro\u00df\t`-\t`-\t`-\t`-\t`-\t`-\r\n");
     EXPECT_EQ(UserLines(record, ScriptStyle::kOnlyChanges),
               "RestoreUser 2, \"CN=J\xf6rg M\xfcller\", \"LDAP://CN=J\xf6rg M\xfcller\", "
               "Array(\"M\xfcller\", Null, Null, Null, Null, Null, Null), "
@@ -218,7 +218,7 @@ TEST_F(WayBack, TheEncodingsTheScriptsWriteGiveOneScript)
     const struct {
         ScriptStyle style;
         std::string userLine;
-    } styles[] = {{ScriptStyle::kPowerShell, ",(2, 'CN=J\u00f6rg', $null, 'J\u00f6rg', "},
+    } styles[] = {{ScriptStyle::kPowerShell, "\r\n2\tCN=J\u00f6rg\t`-\tJ\u00f6rg\t"},
                   {ScriptStyle::kOnlyChanges, "RestoreUser 2, \"CN=J\xf6rg\", "}};
     for (const auto& [style, userLine] : styles) {
         const std::string fromUtf8 = Script(Read(std::string(kUtf8Mark) + text), style);
