@@ -40,6 +40,7 @@ $planted = @(
     @{ Name = 'method 4.8 lacks on a string'; Line = '$planted = $Server.ReplaceLineEndings()'; Expect = '\[System.String\]\.ReplaceLineEndings\(0 arguments\)' }
     @{ Name = 'accelerator 5.1 lacks'; Line = '$planted = [ulong]1'; Expect = '\[ulong\] is not a type' }
     @{ Name = 'type 4.8 lacks'; Line = '$planted = [System.Text.Json.JsonSerializer]'; Expect = 'System.Text.Json.JsonSerializer\] is not a type' }
+    @{ Name = 'generic of a type nobody defines'; Line = '$planted = [System.Collections.Generic.List[NoSuchRecord]]::new()'; Expect = 'List\[NoSuchRecord\]\] is not a type' }
     @{ Name = 'cmdlet parameter 5.1 lacks'; Line = '$planted = Get-Date -AsUTC'; Expect = 'Get-Date -AsUTC .*get-date' }
     @{ Name = 'abbreviated parameter'; Line = '$planted = Get-Date -AsU'; Expect = 'Get-Date -AsUTC' }
     @{ Name = 'Write-Progress without -Activity'; Line = 'Write-Progress -Completed'; Expect = 'Write-Progress without -Activity' }

@@ -26,8 +26,25 @@ function Find-MemberFinding {
 function Test-TypeName {
     param([string] $Path, $Context, $Node, $TypeName, [bool] $Attribute, [hashtable] $Tally)
     $Tally.Types++
-    if ($null -eq (Resolve-ReferenceType $Context.Reference $TypeName -Attribute:$Attribute)) {
+    if ($null -eq (Resolve-ReferenceType $Context.Reference $TypeName -Attribute:$Attribute) -and -not (Test-ScriptTypeName $Context $TypeName)) {
         New-Finding $Path $Node.Extent 'type' "[$($TypeName.FullName)] is not a type of .NET Framework 4.8 or of the Windows PowerShell 5.1 API (or not by that name in 5.1)"
+    }
+}
+
+function Test-ScriptTypeName {
+    # Whether a type name 4.8 lacks names a type the script defines, alone
+    # or in arrays and in generics of 4.8's types.
+    param($Context, $TypeName)
+    switch ($TypeName.GetType().Name) {
+        'ArrayTypeName' { return Test-ScriptTypeName $Context $TypeName.ElementType }
+        'GenericTypeName' {
+            if ($null -eq (Find-ReferenceTypeByName $Context.Reference $TypeName.TypeName.Name $TypeName.GenericArguments.Count)) { return $false }
+            foreach ($argument in $TypeName.GenericArguments) {
+                if ($null -eq (Resolve-ReferenceType $Context.Reference $argument) -and -not (Test-ScriptTypeName $Context $argument)) { return $false }
+            }
+            return $true
+        }
+        default { return $Context.ScriptTypes -contains $TypeName.Name }
     }
 }
 

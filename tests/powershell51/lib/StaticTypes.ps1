@@ -24,7 +24,9 @@ $script:ObjectMethods = 'ToString', 'GetType', 'GetHashCode', 'Equals'
 
 function New-TypeContext {
     param($Reference, [System.Management.Automation.Language.ScriptBlockAst] $Ast)
-    [pscustomobject]@{ Reference = $Reference; Root = $Ast; Variables = @{}; Expressions = [System.Collections.Generic.Dictionary[object, object]]::new() }
+    # The classes and enums the script defines itself (5.0 language) are types of 5.1 as well.
+    $scriptTypes = @($Ast.FindAll({ $args[0] -is [System.Management.Automation.Language.TypeDefinitionAst] }, $true) | ForEach-Object Name)
+    [pscustomobject]@{ Reference = $Reference; Root = $Ast; ScriptTypes = $scriptTypes; Variables = @{}; Expressions = [System.Collections.Generic.Dictionary[object, object]]::new() }
 }
 
 function New-StaticType {

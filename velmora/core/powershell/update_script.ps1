@@ -87,6 +87,33 @@ $BatchSize = 50
 # The list lines a summary names for each kind of change.
 $NamedLines = 5
 
+# One listed user and what the run learns of it. Most users of a night
+# differ in nothing: they keep only their line's values, the name the
+# directory gives them and their objectGUID.
+class UserRecord {
+    # The line in the list, and the DN as listed.
+    [int] $Line
+    [string] $Dn
+    # The seven values to write, in the order of $Attribute ($null: leave
+    # alone); in a way back also those the directory must still hold, else
+    # $null.
+    [string[]] $Target
+    [string[]] $Expected
+    # What the directory holds: its DN and objectGUID, and for a user that
+    # differs, the seven values as read.
+    [string] $ServerDn
+    $Guid
+    [string[]] $Current
+    # Why the user cannot be changed, or $null.
+    $Failure
+    # The values to change (Name, Old, New), and in a way back those
+    # changed since the run (Name, Found), each $null when there are none.
+    $Changes
+    $Kept
+    # The attributes the account may write, read for a user to change.
+    $Writable
+}
+
 function Split-ServerName {
     # "host", "host:port", "[v6]:port" or a bare IPv6 address; anything
     # else is refused before any connection.
@@ -173,14 +200,25 @@ function Wait-LdapCall {
     }
 }
 
-function Send-Request {
-    # One request, its response; the server's refusal as a
+function Start-Request {
+    # A request on its way to the server: a task whose end Receive-Response waits for.
+    param($Connection, [System.DirectoryServices.Protocols.DirectoryRequest] $Request)
+    $LdapCall.Sends.StartNew($LdapCall.Send, [object[]]@($Connection, $Request))
+}
+
+function Receive-Response {
+    # The response of a request started; the server's refusal as a
     # DirectoryOperationException, a lost connection as an LdapException or
     # a TimeoutException.
+    param([System.Threading.Tasks.Task[System.DirectoryServices.Protocols.DirectoryResponse]] $Task)
+    Wait-LdapCall $Task
+    $Task.Result
+}
+
+function Send-Request {
+    # One request, its response (see Receive-Response).
     param($Connection, [System.DirectoryServices.Protocols.DirectoryRequest] $Request)
-    $task = $LdapCall.Sends.StartNew($LdapCall.Send, [object[]]@($Connection, $Request))
-    Wait-LdapCall $task
-    $task.Result
+    Receive-Response (Start-Request $Connection $Request)
 }
 
 function Connect-Directory {
@@ -365,15 +403,24 @@ function ConvertTo-DnKey {
 }
 
 function Find-ByDn {
-    # The entries of the names, some hundred names a search, by the key of
-    # their names; the names of a search that failed are left out.
+    # The entries of the names, $BatchSize names a search, each search's
+    # entries down the pipeline as one collection: the next search is
+    # already at the server while they are worked through. The names of a
+    # search that failed are left out.
     param($Connection, [string] $Base, [string[]] $Names, [string[]] $Wanted, [string] $Activity)
-    $found = @{}
+    $startSearch = {
+        param([int] $First)
+        $batch = $Names[$First..([Math]::Min($First + $BatchSize, $Names.Count) - 1)]
+        Start-Request $Connection ([System.DirectoryServices.Protocols.SearchRequest]::new(
+                $Base, (New-DnFilter $batch), [System.DirectoryServices.Protocols.SearchScope]::Subtree, $Wanted))
+    }
+    $next = if ($Names.Count -gt 0) { & $startSearch 0 } else { $null }
     for ($start = 0; $start -lt $Names.Count; $start += $BatchSize) {
+        $search = $next
+        $next = if ($start + $BatchSize -lt $Names.Count) { & $startSearch ($start + $BatchSize) } else { $null }
         Write-Progress -Activity $Activity -Status "$start von $($Names.Count)" -PercentComplete ([int](100 * $start / $Names.Count))
-        $batch = $Names[$start..([Math]::Min($start + $BatchSize, $Names.Count) - 1)]
         try {
-            $entries = @(Find-Entry $Connection $Base (New-DnFilter $batch) Subtree $Wanted)
+            $entries = (Receive-Response $search).Entries
         }
         catch {
             # A name the server cannot take spoils its whole search; a
@@ -382,12 +429,9 @@ function Find-ByDn {
             Write-Verbose (Format-Failure $_)
             continue
         }
-        if ($entries.Count -eq 0) { continue }
-        $keys = ConvertTo-DnKey @(foreach ($entry in $entries) { $entry.DistinguishedName })
-        for ($i = 0; $i -lt $entries.Count; $i++) { $found[$keys[$i]] = $entries[$i] }
+        , $entries
     }
     Write-Progress -Activity $Activity -Completed
-    $found
 }
 
 function ConvertFrom-Field {
@@ -418,74 +462,125 @@ function ConvertFrom-Field {
 }
 
 function ConvertFrom-UserData {
-    # One record per data line. A line of the list gives all seven values;
-    # a line of a way back gives, for the attributes to put back, the value
-    # to go back to and the value the directory must still hold (both
-    # $null for an attribute it leaves alone).
+    # One record per data line (see $UserData).
     param([string] $Data)
     $count = $Attribute.Count
-    $users = [System.Collections.Generic.List[hashtable]]::new()
+    $users = [System.Collections.Generic.List[UserRecord]]::new()
     $number = 0
     foreach ($line in $Data.Split([string[]]@("`r`n", "`n"), [System.StringSplitOptions]::RemoveEmptyEntries)) {
         $number++
-        $fields = [object[]]$line.Split([char]9)
+        $fields = $line.Split([char]9)
         if ($fields.Count -ne 2 + $count -and $fields.Count -ne 2 + 2 * $count) {
             throw "Datenzeile $number hat $($fields.Count) Felder, erwartet $(2 + $count) oder $(2 + 2 * $count)"
         }
         if ($line.IndexOf('`') -ge 0) {
+            # An object array, as a field may stand for $null: a string
+            # array would take it as ''.
+            $decoded = [object[]]::new($fields.Count)
+            $decoded[0] = $fields[0]
             try {
-                for ($f = 1; $f -lt $fields.Count; $f++) { $fields[$f] = ConvertFrom-Field $fields[$f] }
+                for ($f = 1; $f -lt $fields.Count; $f++) { $decoded[$f] = ConvertFrom-Field $fields[$f] }
             }
             catch { throw "Datenzeile $number`: $($_.Exception.Message)" }
+            $fields = $decoded
         }
-        $expected = if ($fields.Count -gt 2 + $count) { [object[]]$fields[(2 + $count)..(1 + 2 * $count)] } else { $null }
-        $users.Add(@{
-            Line = [int]$fields[0]; Dn = [string]$fields[1]; Target = [object[]]$fields[2..(1 + $count)]; Expected = $expected
-            Current = [string[]]::new($count); Entry = $null; Guid = $null; Failure = $null
-            Changes = $null; Kept = $null; Writable = $null
-        })
+        $user = [UserRecord]::new()
+        $user.Line = $fields[0]
+        $user.Dn = $fields[1]
+        $user.Target = [string[]]::new($count)
+        [Array]::Copy($fields, 2, $user.Target, 0, $count)
+        if ($fields.Count -gt 2 + $count) {
+            $user.Expected = [string[]]::new($count)
+            [Array]::Copy($fields, 2 + $count, $user.Expected, 0, $count)
+        }
+        $users.Add($user)
     }
     , $users
 }
 
 function Read-User {
-    # The current values of every listed user. A name the searches did not
-    # find is looked up on its own, so that its line gets the server's own
-    # answer.
+    # What the directory holds for every listed user, compared with the
+    # list as each search's entries arrive (see Compare-Found). A name the
+    # searches did not find is looked up on its own, so that its line gets
+    # the server's own answer.
     param($Connection, [string] $Base, $Users)
     $wanted = $Attribute + @('objectGUID')
-    $seen = [System.Collections.Generic.HashSet[string]]::new([System.StringComparer]::Ordinal)
-    $names = @(foreach ($user in $Users) { if ($user.Dn -ne '' -and $seen.Add($user.Dn)) { $user.Dn } })
-    $found = Find-ByDn $Connection $Base $names $wanted 'Benutzer lesen'
-    $byName = @{}
-    $keys = ConvertTo-DnKey $names
-    for ($n = 0; $n -lt $names.Count; $n++) {
-        if ($found.ContainsKey($keys[$n])) {
-            $byName[$names[$n]] = $found[$keys[$n]]
-            continue
+    # The users of each name by the key of the name, one for all its
+    # spellings; a name found leaves the table.
+    $byKey = [System.Collections.Generic.Dictionary[string, System.Collections.Generic.List[UserRecord]]]::new()
+    $listed = @(foreach ($user in $Users) { if ($user.Dn -ne '') { $user } })
+    $keys = ConvertTo-DnKey @(foreach ($user in $listed) { $user.Dn })
+    for ($n = 0; $n -lt $listed.Count; $n++) {
+        $sameName = $null
+        if (-not $byKey.TryGetValue($keys[$n], [ref]$sameName)) {
+            $sameName = [System.Collections.Generic.List[UserRecord]]::new(1)
+            $byKey.Add($keys[$n], $sameName)
         }
+        $sameName.Add($listed[$n])
+    }
+    $listed = $null
+    $names = @(foreach ($sameName in $byKey.Values) { $sameName[0].Dn })
+    Find-ByDn $Connection $Base $names $wanted 'Benutzer lesen' | ForEach-Object {
+        $entries = $_
+        if ($entries.Count -eq 0) { return }
+        $entryKeys = ConvertTo-DnKey @(foreach ($entry in $entries) { $entry.DistinguishedName })
+        $found = [System.Collections.Generic.List[object]]::new($entries.Count)
+        $usersFound = [System.Collections.Generic.List[object]]::new($entries.Count)
+        for ($e = 0; $e -lt $entries.Count; $e++) {
+            $sameName = $null
+            if (-not $byKey.TryGetValue($entryKeys[$e], [ref]$sameName)) { continue }
+            [void]$byKey.Remove($entryKeys[$e])
+            $found.Add($entries[$e])
+            $usersFound.Add($sameName)
+        }
+        Compare-Found $found $usersFound
+    }
+    foreach ($sameName in @($byKey.Values)) {
+        $failure = $null
         try {
-            $entries = @(Find-Entry $Connection $names[$n] '(objectClass=*)' Base $wanted)
-            $byName[$names[$n]] = if ($entries.Count -gt 0) { $entries[0] } else { 'nicht gefunden' }
+            $entries = @(Find-Entry $Connection $sameName[0].Dn '(objectClass=*)' Base $wanted)
+            if ($entries.Count -gt 0) { Compare-Found $entries @(, $sameName) } else { $failure = 'nicht gefunden' }
         }
         catch {
             if (Test-SessionLost $_) { throw }
-            $byName[$names[$n]] = Format-Failure $_
+            $failure = Format-Failure $_
         }
+        if ($null -ne $failure) { foreach ($user in $sameName) { $user.Failure = $failure } }
     }
-    foreach ($user in $Users) {
-        if ($user.Dn -eq '') { continue }
-        $result = $byName[$user.Dn]
-        if ($result -is [string]) {
-            $user.Failure = $result
-            continue
-        }
-        $user.Entry = $result
-        $attributes = $result.Attributes
-        $user.Guid = [guid]::new($attributes['objectGUID'].GetValues([byte[]])[0])
-        for ($i = 0; $i -lt $Attribute.Count; $i++) {
+}
+
+function Compare-Found {
+    # Notes for the users of each entry what the directory holds and what
+    # differs from their values, exactly (case and blanks count), and, in a
+    # way back, each attribute changed since the run, which stays as it
+    # is. Only a user that differs keeps the values read; the entries go.
+    param($Entries, $UsersOfEntry)
+    $ordinal = [System.StringComparer]::Ordinal
+    $count = $Attribute.Count
+    for ($e = 0; $e -lt $Entries.Count; $e++) {
+        $attributes = $Entries[$e].Attributes
+        $guid = [guid]::new($attributes['objectGUID'].GetValues([byte[]])[0])
+        $current = [string[]]::new($count)
+        for ($i = 0; $i -lt $count; $i++) {
             $values = $attributes[$Attribute[$i]]
-            $user.Current[$i] = if ($null -ne $values) { $values.GetValues([string])[0] } else { '' }
+            $current[$i] = if ($null -ne $values) { $values.GetValues([string])[0] } else { '' }
+        }
+        foreach ($user in $UsersOfEntry[$e]) {
+            $user.ServerDn = $Entries[$e].DistinguishedName
+            $user.Guid = $guid
+            $target = $user.Target
+            for ($i = 0; $i -lt $count; $i++) {
+                $now = $current[$i]
+                if ($null -eq $target[$i] -or $ordinal.Equals($now, $target[$i])) { continue }
+                if ($null -ne $user.Expected -and -not $ordinal.Equals($now, $user.Expected[$i])) {
+                    if ($null -eq $user.Kept) { $user.Kept = [System.Collections.Generic.List[object]]::new() }
+                    $user.Kept.Add(@{ Name = $Attribute[$i]; Found = $now })
+                    continue
+                }
+                if ($null -eq $user.Changes) { $user.Changes = [System.Collections.Generic.List[object]]::new() }
+                $user.Changes.Add(@{ Name = $Attribute[$i]; Old = $now; New = $target[$i] })
+            }
+            if ($null -ne $user.Changes) { $user.Current = $current }
         }
     }
 }
@@ -496,8 +591,14 @@ function Read-Right {
     # each entry, and that costs more than reading everything else.
     param($Connection, [string] $Base, $Users)
     if ($Users.Count -eq 0) { return }
-    $names = @(foreach ($user in $Users) { $user.Entry.DistinguishedName })
-    $found = Find-ByDn $Connection $Base $names @('allowedAttributesEffective') 'Rechte lesen'
+    $names = @(foreach ($user in $Users) { $user.ServerDn })
+    $found = @{}
+    Find-ByDn $Connection $Base $names @('allowedAttributesEffective') 'Rechte lesen' | ForEach-Object {
+        $entries = $_
+        if ($entries.Count -eq 0) { return }
+        $keys = ConvertTo-DnKey @(foreach ($entry in $entries) { $entry.DistinguishedName })
+        for ($i = 0; $i -lt $entries.Count; $i++) { $found[$keys[$i]] = $entries[$i] }
+    }
     $keys = ConvertTo-DnKey $names
     for ($n = 0; $n -lt $Users.Count; $n++) {
         $user = $Users[$n]
@@ -514,55 +615,49 @@ function Read-Right {
 }
 
 function Compare-User {
-    # Notes for every user what differs from what the directory holds, or
-    # why it cannot be changed whatever the directory holds (no name, read
-    # failures, one user on several lines, no surname, values longer than
-    # the directory takes), and, in a way back, each attribute changed
-    # since the run, which stays as it is. Returns the users that differ.
+    # Notes for every user why it cannot be changed whatever the directory
+    # holds (no name, read failures, one user on several lines, no
+    # surname, a value to write longer than the directory takes); such a
+    # user has nothing to change and nothing kept. Returns the users that
+    # differ.
     param($Users)
-    $ordinal = [System.StringComparer]::Ordinal
     $limits = @(foreach ($name in $Attribute) { if ($MaximumLength.ContainsKey($name)) { $MaximumLength[$name] } else { $DefaultMaximumLength } })
-    $byGuid = @{}
+    # The lines of each user named on more than one, by objectGUID.
+    $first = [System.Collections.Generic.Dictionary[guid, int]]::new()
+    $repeated = @{}
     foreach ($user in $Users) {
         if ($null -eq $user.Guid) { continue }
-        if (-not $byGuid.ContainsKey($user.Guid)) { $byGuid[$user.Guid] = [System.Collections.Generic.List[int]]::new() }
-        $byGuid[$user.Guid].Add($user.Line)
+        $line = 0
+        if ($first.TryGetValue($user.Guid, [ref]$line)) {
+            if (-not $repeated.ContainsKey($user.Guid)) { $repeated[$user.Guid] = [System.Collections.Generic.List[int]]@($line) }
+            $repeated[$user.Guid].Add($user.Line)
+        }
+        else { $first.Add($user.Guid, $user.Line) }
     }
+    $first = $null
     foreach ($user in $Users) {
         if ($user.Dn -eq '') { $user.Failure = 'kein DN' }
         if ($null -ne $user.Failure) { continue }
-        if ($byGuid[$user.Guid].Count -gt 1) {
-            $others = @($byGuid[$user.Guid] | Where-Object { $_ -ne $user.Line })
+        if ($repeated.Count -gt 0 -and $repeated.ContainsKey($user.Guid)) {
+            $others = @($repeated[$user.Guid] | Where-Object { $_ -ne $user.Line })
             $user.Failure = 'derselbe Benutzer wie Zeile ' + ($others -join ', ')
-            continue
         }
-        $target = $user.Target
         # A list's empty surname is a broken row; a way back clears a
         # surname that the run set.
-        if ($null -eq $user.Expected -and $target[0] -eq '') {
-            $user.Failure = 'kein Name'
-            continue
+        elseif ($null -eq $user.Expected -and $user.Target[0] -eq '') { $user.Failure = 'kein Name' }
+        elseif ($null -ne $user.Changes) {
+            $tooLong = @(foreach ($change in $user.Changes) {
+                    $limit = $limits[[array]::IndexOf($Attribute, $change.Name)]
+                    if ($change.New.Length -gt $limit) {
+                        '{0} hat {1} Zeichen, das Verzeichnis nimmt höchstens {2}' -f $change.Name, $change.New.Length, $limit
+                    }
+                })
+            if ($tooLong.Count -gt 0) { $user.Failure = $tooLong -join '; ' }
         }
-        $tooLong = @(for ($i = 0; $i -lt $Attribute.Count; $i++) {
-                if ($null -ne $target[$i] -and $target[$i].Length -gt $limits[$i]) {
-                    '{0} hat {1} Zeichen, das Verzeichnis nimmt höchstens {2}' -f $Attribute[$i], $target[$i].Length, $limits[$i]
-                }
-            })
-        if ($tooLong.Count -gt 0) {
-            $user.Failure = $tooLong -join '; '
-            continue
-        }
-        # Exactly: case and blanks count.
-        for ($i = 0; $i -lt $Attribute.Count; $i++) {
-            $now = $user.Current[$i]
-            if ($null -eq $target[$i] -or $ordinal.Equals($now, $target[$i])) { continue }
-            if ($null -ne $user.Expected -and -not $ordinal.Equals($now, $user.Expected[$i])) {
-                if ($null -eq $user.Kept) { $user.Kept = [System.Collections.Generic.List[object]]::new() }
-                $user.Kept.Add(@{ Name = $Attribute[$i]; Found = $now })
-                continue
-            }
-            if ($null -eq $user.Changes) { $user.Changes = [System.Collections.Generic.List[object]]::new() }
-            $user.Changes.Add(@{ Name = $Attribute[$i]; Old = $now; New = [string]$target[$i] })
+        if ($null -ne $user.Failure) {
+            $user.Changes = $null
+            $user.Kept = $null
+            $user.Current = $null
         }
     }
     , @(foreach ($user in $Users) { if ($null -eq $user.Failure -and $null -ne $user.Changes) { $user } })
@@ -730,7 +825,7 @@ function New-ModifyRequest {
     # value someone changed in between makes the server refuse the request.
     param($User)
     $request = [System.DirectoryServices.Protocols.ModifyRequest]::new()
-    $request.DistinguishedName = $User.Entry.DistinguishedName
+    $request.DistinguishedName = $User.ServerDn
     foreach ($change in $User.Changes) {
         foreach ($step in @(@('Delete', $change.Old), @('Add', $change.New))) {
             if ($step[1] -eq '') { continue }
@@ -750,7 +845,7 @@ function Get-ChangeSinceRead {
     # ignores case and extra blanks, so the guard of the change itself does
     # not see such an edit. The attributes that differ, or $null.
     param($Connection, $User)
-    $entries = @(Find-Entry $Connection $User.Entry.DistinguishedName '(objectClass=*)' Base $Attribute)
+    $entries = @(Find-Entry $Connection $User.ServerDn '(objectClass=*)' Base $Attribute)
     if ($entries.Count -eq 0) { return 'nicht mehr gefunden' }
     $ordinal = [System.StringComparer]::Ordinal
     $attributes = $entries[0].Attributes
@@ -771,11 +866,13 @@ function Format-Change {
 function Invoke-Plan {
     # Changes the planned users one after the other, in list order, and
     # reports every user on its way: one record per user with its outcome
-    # (Changed, Unchanged, Failed, Skipped, MaybeChanged, NotTried). The
-    # first request that finds the session lost, and an answer that never
-    # comes at a -Confirm prompt, stop all further requests.
+    # (Changed, Unchanged, Failed, Skipped, MaybeChanged, NotTried); a user
+    # that is as listed and has nothing to report is only counted. The first request that finds the
+    # session lost, and an answer that never comes at a -Confirm prompt,
+    # stop all further requests.
     param($Connection, $Users, [string] $Stem, [bool] $DryRun)
     $results = [System.Collections.Generic.List[object]]::new()
+    $unchanged = 0
     $list = $null
     $listFailure = $null
     $stop = $null
@@ -787,12 +884,16 @@ function Invoke-Plan {
             Write-Progress -Activity 'Benutzer ändern' -Status "$done von $($Users.Count)" -PercentComplete ([int](100 * $done / $Users.Count))
         }
         $done++
+        # Most users of a run differ in nothing.
+        if ($null -eq $user.Failure -and $null -eq $user.Changes -and $null -eq $user.Kept) {
+            $unchanged++
+            continue
+        }
         $where = "Zeile $($user.Line) ($($user.Dn))"
         foreach ($kept in $user.Kept) {
             Write-Host ('{0}: {1} seit dem Lauf geändert, bleibt "{2}"' -f $where, $kept.Name, $kept.Found)
         }
         if ($null -ne $user.Failure) { $result = @{ Outcome = 'Failed'; Failure = $user.Failure } }
-        # Most users of a run differ in nothing.
         elseif ($null -eq $user.Changes) { $result = @{ Outcome = 'Unchanged' } }
         elseif ($null -ne $stop) { $result = @{ Outcome = 'NotTried' } }
         else {
@@ -823,7 +924,7 @@ function Invoke-Plan {
         $results.Add($result)
     }
     Write-Progress -Activity 'Benutzer ändern' -Completed
-    [pscustomobject]@{ Results = $results; List = $list; Stop = $stop }
+    [pscustomobject]@{ Results = $results; Unchanged = $unchanged; List = $list; Stop = $stop }
 }
 
 function Set-User {
@@ -890,7 +991,8 @@ function Write-Report {
     # The run's last lines, from the records of its users; returns the exit code.
     param($Run, [bool] $DryRun, [string] $OverLimit)
     $count = @{}
-    foreach ($outcome in @('Changed', 'Unchanged', 'Skipped', 'MaybeChanged', 'NotTried')) { $count[$outcome] = 0 }
+    foreach ($outcome in @('Changed', 'Skipped', 'MaybeChanged', 'NotTried')) { $count[$outcome] = 0 }
+    $count.Unchanged = $Run.Unchanged
     # Failures are counted by users: one user on several lines is one.
     $failedUsers = [System.Collections.Generic.HashSet[string]]::new()
     $keptValues = 0
