@@ -59,7 +59,8 @@ void Redirect(const char* path, int flags, int target)
     close(file);
 }
 
-[[noreturn]] void StartInChild(const std::string& output, const std::string& error, char* const* argv, char* const* envp)
+[[noreturn]] void StartInChild(const std::string& output, const std::string& error, char* const* argv,
+                               char* const* envp)
 {
     Redirect(error.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
     Redirect(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);

@@ -22,6 +22,7 @@
 // and ends with 0; on a failure prints it and ends with 1.
 #include <ldap.h>
 #include <sasl/sasl.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <array>
@@ -250,11 +251,15 @@ private:
             Values found(ldap_get_values_len(ldap_.get(), entry, name.get()));
             if (!found || !found.get()[0]) continue;
             if (strcasecmp(name.get(), kGuid) == 0) {
-                if (found.get()[0]->bv_len == guid.size()) std::memcpy(guid.data(), found.get()[0]->bv_val, guid.size());
+                const berval& value = *found.get()[0];
+                if (value.bv_len == guid.size()) std::memcpy(guid.data(), value.bv_val, guid.size());
                 continue;
             }
-            for (std::size_t i = 0; i < kAttributes.size(); ++i)
-                if (strcasecmp(name.get(), kAttributes[i]) == 0) values[i] = std::move(found);
+            for (std::size_t i = 0; i < kAttributes.size(); ++i) {
+                if (strcasecmp(name.get(), kAttributes[i]) != 0) continue;
+                values[i] = std::move(found);
+                break;
+            }
         }
         for (const Values& value : values)
             Pack(packed, value ? std::string_view(value.get()[0]->bv_val, value.get()[0]->bv_len) : std::string_view());
