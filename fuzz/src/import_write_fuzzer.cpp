@@ -68,7 +68,7 @@ void CheckImportThenWrite(std::string_view list)
     fuzz::ScriptOracle oracle(table);
     for (const velmora::ScriptStyle style :
          {velmora::ScriptStyle::kStopAtFirstError, velmora::ScriptStyle::kContinueOnError,
-          velmora::ScriptStyle::kOnlyChanges}) {
+          velmora::ScriptStyle::kOnlyChanges, velmora::ScriptStyle::kPowerShell}) {
         std::string script;
         rtl::TextWriter writer(script);
         velmora::WriteUpdateScript(table, writer, style);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "powershell_users.h"
 #include "require.h"
 #include "script_lines.h"
 #include "velmora/core/directory_limits.h"
@@ -126,6 +127,28 @@ bool CheckRefusal(ScriptLines& lines, const velmora::UserTable& table, int row, 
     return true;
 }
 
+// The PowerShell script's users read as PowerShell reads them: for each row
+// that is not blank, its data line with the list line, the DN and the seven
+// values in UTF-8. The script finds a user named on several lines itself.
+void CheckPowerShellUsers(std::string_view script, const velmora::UserTable& table)
+{
+    const std::vector<test_support::PowerShellDataLine> lines = ReadPowerShellUsers(script);
+    const rtl::TextEncoding encoding = table.Encoding();
+    std::size_t next = 0;
+    for (int row = 1; row < table.RowCount(); ++row) {
+        const velmora::UserTable::RowCells cells = table.Row(row);
+        if (IsBlank(cells)) continue;
+        Require(next < lines.size(), "a data line for each row that is not blank");
+        const test_support::PowerShellDataLine& line = lines[next++];
+        Require(line.listLine == row + 1, "a row's data line has its list line");
+        Require(line.values.size() == 8, "a list's data line has the DN and seven values");
+        Require(line.values[0] == InUtf8(cells[8], encoding), "the DN in UTF-8");
+        for (std::size_t column = 0; column < 7; ++column)
+            Require(line.values[1 + column] == InUtf8(cells[column], encoding), "the seven values in UTF-8");
+    }
+    Require(next == lines.size(), "nothing but the rows' data lines in the here-string");
+}
+
 }  // namespace
 
 struct ScriptOracle::Checks {
@@ -148,6 +171,7 @@ void ScriptOracle::Check(std::string_view script, velmora::ScriptStyle style)
     const LinesOfUsers& users = checks_->users;
     static std::optional<std::string> carryOnHead;
     static std::optional<std::string> carryOnTail;
+    if (style == velmora::ScriptStyle::kPowerShell) return CheckPowerShellUsers(script, table);
     const bool carriesOn = style == velmora::ScriptStyle::kContinueOnError;
     ScriptLines lines(script, *checks_->pieces);
     ExpectedLine(lines.Expected()).Text("Const ADS_PROPERTY_CLEAR = 1");

@@ -32,7 +32,10 @@ public:
     // that is not blank: the call of its Sub with the row's list line,
     // distinguished name, bind path and seven values. Both unattended scripts
     // report a user named on several lines on each of them instead, and the
-    // only-changes script a user with a value too long.
+    // only-changes script a user with a value too long. The PowerShell
+    // script's users, read as PowerShell reads them (ReadPowerShellUsers),
+    // are a data line for each row that is not blank, with its list line, DN
+    // and seven values in UTF-8.
     void Check(std::string_view script, velmora::ScriptStyle style);
 
 private:

@@ -5,9 +5,8 @@
 #include <utility>
 
 #include "apptools/next_field.h"
-#include "powershell_line.h"
+#include "powershell_users.h"
 #include "require.h"
-#include "rtl/ansi_code_page.h"
 #include "script_check.h"
 #include "script_lines.h"
 #include "velmora/core/directory_limits.h"
@@ -75,7 +74,7 @@ void WayBackOracle::Read()
         if (cells[0].empty()) return refuse(line, "kein DN");
         if (cells[1].empty()) return refuse(line, "kein Attribut");
         const int column = ColumnOf(cells[1]);
-        if (column < 0) return refuse(line, "unbekanntes Attribut: " + InUtf8(cells[1]));
+        if (column < 0) return refuse(line, "unbekanntes Attribut: " + InUtf8(cells[1], table_.Encoding()));
         if (users_.empty() || users_.back().dn != cells[0]) users_.push_back({line, cells[0], {}});
         std::optional<Value>& value = users_.back().values[static_cast<std::size_t>(column)];
         if (value)
@@ -83,11 +82,6 @@ void WayBackOracle::Read()
                                     " steht f\xc3\xbcr diesen Benutzer schon in Zeile " + std::to_string(value->line));
         value = Value{cells[2], cells[3], line};
     }
-}
-
-std::string WayBackOracle::InUtf8(std::string_view cell) const
-{
-    return table_.Encoding() == rtl::TextEncoding::kAnsi ? rtl::AnsiToUtf8(cell) : std::string(cell);
 }
 
 std::string WayBackOracle::ReasonToReport(const User& user, const std::vector<int>& sameUser, bool& counts) const
@@ -163,33 +157,23 @@ void WayBackOracle::CheckOnlyChanges(std::string_view script)
 
 void WayBackOracle::CheckPowerShell(std::string_view script)
 {
-    static std::optional<std::string> head;
-    static std::optional<std::string> tail;
-    constexpr std::string_view kMark = "\xEF\xBB\xBF";
-    constexpr std::string_view kFirstUser = "\r\n,(";
-    Require(script.starts_with(kMark), "the PowerShell script is UTF-8 with a mark");
-    const std::size_t users = script.find(kFirstUser);
-    Require(users != std::string_view::npos, "the PowerShell script has its users' lines");
-    RequireUnchanging(head, script.substr(0, users + 2), "the PowerShell script's head is the same for every record");
-    script.remove_prefix(users + 2);
-    for (const User& user : users_) {
-        const std::size_t end = script.find("\r\n");
-        Require(end != std::string_view::npos, "a data line for each user, ending in CR LF");
-        const std::optional<PowerShellDataLine> line = ReadPowerShellDataLine(script.substr(0, end));
-        Require(line.has_value(), "a data line holds the list line and strings or $null, nothing else");
-        Require(line->listLine == user.line, "a user's data line has its first line in the record");
-        Require(line->elements.size() == 15, "a way back's data line has the DN and fourteen values");
-        Require(line->elements[0] == InUtf8(user.dn), "the DN in UTF-8");
+    const std::vector<test_support::PowerShellDataLine> lines = ReadPowerShellUsers(script);
+    Require(lines.size() == users_.size(), "a data line for each user, nothing else in the here-string");
+    const rtl::TextEncoding encoding = table_.Encoding();
+    for (std::size_t i = 0; i < users_.size(); ++i) {
+        const User& user = users_[i];
+        const test_support::PowerShellDataLine& line = lines[i];
+        Require(line.listLine == user.line, "a user's data line has its first line in the record");
+        Require(line.values.size() == 15, "a way back's data line has the DN and fourteen values");
+        Require(line.values[0] == InUtf8(user.dn, encoding), "the DN in UTF-8");
         for (std::size_t column = 0; column < user.values.size(); ++column) {
             const std::optional<Value>& value = user.values[column];
-            Require(line->elements[1 + column] == (value ? std::optional(InUtf8(value->target)) : std::nullopt),
-                    "the value to put back, or $null for an attribute without a line");
-            Require(line->elements[8 + column] == (value ? std::optional(InUtf8(value->expected)) : std::nullopt),
-                    "the value the run wrote, or $null for an attribute without a line");
+            Require(line.values[1 + column] == (value ? std::optional(InUtf8(value->target, encoding)) : std::nullopt),
+                    "the value to put back, or `- for an attribute without a line");
+            Require(line.values[8 + column] == (value ? std::optional(InUtf8(value->expected, encoding)) : std::nullopt),
+                    "the value the run wrote, or `- for an attribute without a line");
         }
-        script.remove_prefix(end + 2);
     }
-    RequireUnchanging(tail, script, "the PowerShell script's tail is the same for every record");
 }
 
 }  // namespace fuzz

@@ -36,10 +36,10 @@ public:
     // RestoreUser LINE, "DN", "LDAP://DN", Array(T1..T7), Array(E1..E7), with
     // Null for an attribute without a line, or, as for a list, the report of
     // a user the record names again or of a value to put back that is too
-    // long. The PowerShell script: UTF-8 with a mark, its head and tail the
-    // same for every record, and for each user the data line with the line,
-    // the DN, the seven values to put back and the seven the directory must
-    // still hold, each a single-quoted string or $null.
+    // long. The PowerShell script: its users read as PowerShell reads them
+    // (ReadPowerShellUsers), for each user the data line with the line, the
+    // DN, the seven values to put back and the seven the directory must
+    // still hold, each `- for an attribute without a line.
     void Check(std::string_view script, velmora::ScriptStyle style);
 
 private:
@@ -62,8 +62,6 @@ private:
     std::string ReasonToReport(const User& user, const std::vector<int>& sameUser, bool& counts) const;
     void CheckOnlyChanges(std::string_view script);
     void CheckPowerShell(std::string_view script);
-    // A cell in UTF-8, as the PowerShell script holds it.
-    std::string InUtf8(std::string_view cell) const;
 
     const velmora::UserTable& table_;
     std::string refusal_;
