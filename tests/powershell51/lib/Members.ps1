@@ -32,17 +32,19 @@ function Test-TypeName {
 }
 
 function Test-ScriptTypeName {
-    # Whether a type name 4.8 lacks names a type the script defines, alone
-    # or in arrays and in generics of 4.8's types.
+    # Whether a type name names a type the script defines, alone or in
+    # arrays and in generics of 4.8's types.
     param($Context, $TypeName)
     switch ($TypeName.GetType().Name) {
         'ArrayTypeName' { return Test-ScriptTypeName $Context $TypeName.ElementType }
         'GenericTypeName' {
             if ($null -eq (Find-ReferenceTypeByName $Context.Reference $TypeName.TypeName.Name $TypeName.GenericArguments.Count)) { return $false }
+            $own = $false
             foreach ($argument in $TypeName.GenericArguments) {
-                if ($null -eq (Resolve-ReferenceType $Context.Reference $argument) -and -not (Test-ScriptTypeName $Context $argument)) { return $false }
+                if (Test-ScriptTypeName $Context $argument) { $own = $true }
+                elseif ($null -eq (Resolve-ReferenceType $Context.Reference $argument)) { return $false }
             }
-            return $true
+            return $own
         }
         default { return $Context.ScriptTypes -contains $TypeName.Name }
     }

@@ -195,13 +195,18 @@ function Resolve-ReferenceType {
     }
 }
 
-function Get-ReferenceTypeByFullName {
-    # A type by the full name that PowerShell 7 or a trace prints, generic
-    # arguments in brackets: System.Collections.Generic.List[string].
-    param($Reference, [string] $Name)
-    $typeName = [System.Management.Automation.Language.Parser]::ParseInput("[$Name]", [ref]$null, [ref]$null).
+function ConvertTo-TypeName {
+    # The parser's ITypeName of a full name that PowerShell 7 or a trace
+    # prints, generic arguments in brackets: System.Collections.Generic.List[string].
+    param([string] $Name)
+    [System.Management.Automation.Language.Parser]::ParseInput("[$Name]", [ref]$null, [ref]$null).
         EndBlock.Statements[0].PipelineElements[0].Expression.TypeName
-    Resolve-ReferenceType $Reference $typeName
+}
+
+function Get-ReferenceTypeByFullName {
+    # A type by its full name (see ConvertTo-TypeName).
+    param($Reference, [string] $Name)
+    Resolve-ReferenceType $Reference (ConvertTo-TypeName $Name)
 }
 
 function Test-ExactType {

@@ -89,7 +89,9 @@ function Find-TraceFinding {
                 if ($null -ne $placed -and $placed.FullName -eq 'System.Object') { $null } else { $placed }
             })
         if ($signature.Constructor) {
-            $candidates = @(Get-ReferenceTypeByFullName $Context.Reference (Get-CurrentTypeName $signature.Type))
+            $typeName = ConvertTo-TypeName (Get-CurrentTypeName $signature.Type)
+            if (Test-ScriptTypeName $Context $typeName) { continue }
+            $candidates = @(Resolve-ReferenceType $Context.Reference $typeName)
         }
         elseif ($candidates.Count -eq 0 -or $candidates -contains $null) {
             if ($null -eq $declared) { $declared = Get-DeclaringTypeIndex $names }

@@ -465,11 +465,12 @@ function ConvertFrom-UserData {
     # One record per data line (see $UserData).
     param([string] $Data)
     $count = $Attribute.Count
+    $tab = [char[]]"`t"
     $users = [System.Collections.Generic.List[UserRecord]]::new()
     $number = 0
     foreach ($line in $Data.Split([string[]]@("`r`n", "`n"), [System.StringSplitOptions]::RemoveEmptyEntries)) {
         $number++
-        $fields = $line.Split([char]9)
+        $fields = $line.Split($tab)
         if ($fields.Count -ne 2 + $count -and $fields.Count -ne 2 + 2 * $count) {
             throw "Datenzeile $number hat $($fields.Count) Felder, erwartet $(2 + $count) oder $(2 + 2 * $count)"
         }
