@@ -8,6 +8,7 @@
 #include "child_routing.h"
 #include "control_factory.h"
 #include "form_font.h"
+#include "form_messages.h"
 #include "rtl/error.h"
 #include "rtl/wide_text.h"
 #include "win32/application.h"
@@ -17,7 +18,6 @@
 namespace win32 {
 
 namespace {
-constexpr UINT kRunPostedAction = WM_APP + 1;
 constexpr int kFirstControlId = 100;
 }  // namespace
 
@@ -87,15 +87,31 @@ void Form::LayoutAlignedControls()
 {
     RECT free;
     GetClientRect(Handle(), &free);
+    const auto alignedTo = [&](std::size_t i, bool client) {
+        const ControlDescription& description = description_.controls[i];
+        return description.parent == description_.name && description.align != Align::None &&
+               (description.align == Align::Client) == client;
+    };
+    // An edge that needs more than its described height to show all it holds
+    // at the form's width (a status line's wrapped text) takes it from the
+    // client-aligned controls, up to half of the room they have with every
+    // edge at its described height, so that they stay in sight.
+    int growth = free.bottom - free.top;
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+        if (alignedTo(i, false)) growth -= Scale(description_.controls[i].bounds.height, dpi_);
+    growth = std::max(growth / 2, 0);
     // The edges first, then what is left for the client-aligned controls.
     for (const bool client : {false, true}) {
         for (std::size_t i = 0; i < controls_.size(); ++i) {
+            if (!alignedTo(i, client)) continue;
             const ControlDescription& description = description_.controls[i];
-            if (description.parent != description_.name || description.align == Align::None ||
-                (description.align == Align::Client) != client)
-                continue;
             const int width = free.right - free.left;
-            const int height = Scale(description.bounds.height, dpi_);
+            int height = Scale(description.bounds.height, dpi_);
+            if (!client) {
+                const int grown = std::clamp(controls_[i]->FittingHeight(width) - height, 0, growth);
+                height += grown;
+                growth -= grown;
+            }
             const HWND control = controls_[i]->Handle();
             switch (description.align) {
             case Align::Top:
@@ -171,6 +187,12 @@ void Form::AllowWorkAreaAsClientArea(MINMAXINFO& limits) const
     limits.ptMaxTrackSize.y = std::max(limits.ptMaxTrackSize.y, needed.bottom - needed.top);
 }
 
+void Form::KeepMinimumSize(MINMAXINFO& limits) const
+{
+    limits.ptMinTrackSize.x = std::max<LONG>(limits.ptMinTrackSize.x, Scale(description_.minimumSize.width, dpi_));
+    limits.ptMinTrackSize.y = std::max<LONG>(limits.ptMinTrackSize.y, Scale(description_.minimumSize.height, dpi_));
+}
+
 void Form::Show()
 {
     ShowWindow(Handle(), description_.state == WindowState::Maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
@@ -234,6 +256,10 @@ std::optional<LRESULT> Form::HandleMessage(UINT message, WPARAM wParam, LPARAM l
         return 0;
     case WM_GETMINMAXINFO:
         AllowWorkAreaAsClientArea(*reinterpret_cast<MINMAXINFO*>(lParam));
+        KeepMinimumSize(*reinterpret_cast<MINMAXINFO*>(lParam));
+        return 0;
+    case kFittingHeightChanged:
+        LayoutAlignedControls();
         return 0;
     case DM_GETDEFID:
         return DefaultButtonId();

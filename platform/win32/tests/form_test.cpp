@@ -2,20 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <type_traits>
 
 #include "rtl/error.h"
+#include "rtl/wide_text.h"
 #include "win32/application.h"
 #include "win32/button.h"
 #include "win32/dpi.h"
 #include "win32/edit.h"
 #include "win32/panel.h"
+#include "win32/status_bar.h"
 #include "win32_testing/gui_test.h"
 
 namespace {
@@ -276,7 +280,7 @@ constexpr std::array kAlignedControls{
                               .bounds = {0, 0, 0, 41}, .align = win32::Align::Top},
 };
 constexpr win32::FormDescription kAlignedForm{.name = "Form1", .bounds = {0, 0, 400, 300}, .caption = "Ränder",
-                                              .controls = kAlignedControls};
+                                              .minimumSize = {200, 120}, .controls = kAlignedControls};
 constexpr win32::ControlRef<win32::Control> kAlignedStatus{kAlignedForm, "Status1"};
 constexpr win32::ControlRef<win32::Control> kAlignedGrid{kAlignedForm, "Grid1"};
 constexpr win32::ControlRef<win32::Control> kAlignedPanel{kAlignedForm, "Panel1"};
@@ -299,6 +303,65 @@ TEST_F(FormTest, TheEdgesAreLaidOutFirstAndTheClientControlFillsTheRest)
         EXPECT_EQ(bounds(kAlignedPanel), (win32::Bounds{0, 0, width, panel})) << dpi;
         EXPECT_EQ(bounds(kAlignedStatus), (win32::Bounds{0, client.bottom - status, width, status})) << dpi;
         EXPECT_EQ(bounds(kAlignedGrid), (win32::Bounds{0, panel, width, client.bottom - status - panel})) << dpi;
+    }
+}
+
+// The status line's text wraps at its width: the line grows to the height
+// of the wrapped text and the grid gives up the room, as long as the grid
+// keeps half of what it has beside a line of one; a text that needs more
+// shows in part, and whole in the line's tooltip. Each case sets the text,
+// then the form's width.
+TEST_F(FormTest, TheStatusLineGrowsWithItsWrappedTextWhileTheGridKeepsHalfItsRoomBeyondThatItsTooltipHoldsIt)
+{
+    const win32::Form aligned{kAlignedForm};
+    const HWND status = aligned.Get(kAlignedStatus).Handle();
+    const auto words = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += (i ? " Zeile " : "Zeile ") + std::to_string(i + 2) + ":";
+        return text;
+    };
+    const struct {
+        int formWidth;
+        int words;
+        bool wraps;       // the text needs more than one line
+        bool showsWhole;  // and the grid can give up the room for it
+    } cases[] = {
+        {400, 3, false, true}, {400, 30, true, true}, {250, 30, true, true}, {250, 80, true, false}, {250, 0, false, true},
+    };
+    for (const auto& tried : cases) {
+        const std::string text = words(tried.words);
+        SCOPED_TRACE(std::to_string(tried.formWidth) + " pixels wide, " + std::to_string(tried.words) + " words");
+        aligned.Get(kAlignedStatus).SetText(text);
+        SetWindowPos(aligned.Handle(), nullptr, 0, 0, tried.formWidth, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+        RECT client;
+        GetClientRect(aligned.Handle(), &client);
+        const win32::Bounds line = win32_testing::BoundsInParent(status);
+        const win32::Bounds grid = win32_testing::BoundsInParent(aligned.Get(kAlignedGrid).Handle());
+        const int needed = win32_testing::WrappedTextHeight(status, line.width - 2 * win32::StatusBar::kTextMarginX) +
+                           2 * win32::StatusBar::kTextMarginY;
+        const int most = 19 + (client.bottom - 41 - 19) / 2;
+        EXPECT_EQ(needed > 19, tried.wraps) << needed;
+        EXPECT_EQ(needed <= most, tried.showsWhole) << needed << " of at most " << most;
+        EXPECT_EQ(line, (win32::Bounds{0, client.bottom - line.height, client.right, line.height}));
+        EXPECT_EQ(line.height, std::max(19, std::min(needed, most)));
+        EXPECT_EQ(grid, (win32::Bounds{0, 41, client.right, client.bottom - line.height - 41}));
+        EXPECT_EQ(win32_testing::ToolTipText(status), tried.showsWhole ? L"" : rtl::Utf8ToWide(text));
+    }
+}
+
+TEST_F(FormTest, TheUserCannotMakeTheFormSmallerThanItsMinimumSizeAtItsDpi)
+{
+    const win32::Form aligned{kAlignedForm};
+    for (const UINT dpi : {96u, 144u}) {
+        if (dpi != win32::kDesignDpi) {
+            EXPECT_EQ(win32_testing::ChangeDpi(aligned.Handle(), dpi), 0);
+        }
+        SetWindowPos(aligned.Handle(), nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT window;
+        GetWindowRect(aligned.Handle(), &window);
+        EXPECT_EQ(window.right - window.left, win32::Scale(200, dpi)) << dpi;
+        EXPECT_EQ(window.bottom - window.top, win32::Scale(120, dpi)) << dpi;
     }
 }
 

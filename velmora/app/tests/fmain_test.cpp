@@ -4,66 +4,38 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "fmain_fixture.h"
 #include "rtl/command_line.h"
 #include "rtl/wide_text.h"
-#include "velmora/app/fmain_controls.h"
-#include "velmora/cli/converter.h"
 #include "test_support/files.h"
-#include "win32_testing/gui_test.h"
+#include "velmora/cli/converter.h"
 
 namespace {
 
+using velmora_testing::FmainTest;
+using velmora_testing::kHeader;
+using velmora_testing::kProblemCounts;
+using velmora_testing::kProblems;
 using win32_testing::Click;
-using win32_testing::GridView;
 
-constexpr std::string_view kHeader = "Vorname;Name;Titel;Abteilung;Telefon;Mobil;Fax;Login;DN";
 constexpr std::string_view kUsers =
     "Vorname;Name;Titel;Abteilung;Telefon;Mobil;Fax;Login;DN\r\n"
     "J\xFCrgen;M\xFCller;;Einkauf;100;;;jm;CN=J\xFCrgen M\xFCller,OU=Benutzer\r\n"
     "Anna;\"Schmidt; Dr.\";;IT;200;;;as;CN=Anna Schmidt,OU=Benutzer\r\n"
     "Bernd;Bauer;;Lager;300;;;bb;CN=Bernd Bauer,OU=Benutzer\r\n";
 
-class FmainTest : public win32_testing::GuiTest {
-protected:
-    FmainTest() { fmain.Show(); }
-
-    // Writes a user list, names it in `csv` and presses "Einlesen".
-    void Import(std::string_view name, std::string_view content)
-    {
-        test_support::WriteBytes(dir.Path(name), content);
-        csv.SetText(dir.Path(name));
-        Click(btread);
-    }
-
-    // Waits until the line under the table says `line`, as it does once the
-    // marks of the list just read are found; true when it does.
-    bool LineSays(const std::string& line)
-    {
-        return win32_testing::PumpUntil([&] { return StatusBar1.Text() == line; });
-    }
-
-    // What velmora-cli writes from the list `list` to `script` with the
-    // parameters `switches` in front.
-    std::string ConverterScript(const std::string& list, const std::string& script, std::vector<std::string> switches)
-    {
-        switches.insert(switches.begin(), "velmora-cli");
-        switches.push_back(list);
-        switches.push_back(script);
-        EXPECT_EQ(velmora::RunConverter(rtl::CommandLine(switches)).exitCode, velmora::exit_code::kSuccess);
-        return test_support::ReadBytes(script);
-    }
-
-    test_support::TempDir dir;
-    velmora::Tfmain fmain;
-    win32::Edit& csv = fmain.Get(velmora::fmain::csv);
-    win32::SpeedButton& SpeedButton1 = fmain.Get(velmora::fmain::SpeedButton1);
-    win32::Button& btread = fmain.Get(velmora::fmain::btread);
-    win32::Edit& skript = fmain.Get(velmora::fmain::skript);
-    win32::Button& btvb = fmain.Get(velmora::fmain::btvb);
-    GridView grid{fmain.Get(velmora::fmain::grid)};
-    win32::StatusBar& StatusBar1 = fmain.Get(velmora::fmain::StatusBar1);
-};
+// What velmora-cli writes from the list `list` to `script` with the
+// parameters `switches` in front.
+std::string ConverterScript(const std::string& list, const std::string& script, std::vector<std::string> switches)
+{
+    switches.insert(switches.begin(), "velmora-cli");
+    switches.push_back(list);
+    switches.push_back(script);
+    EXPECT_EQ(velmora::RunConverter(rtl::CommandLine(switches)).exitCode, velmora::exit_code::kSuccess);
+    return test_support::ReadBytes(script);
+}
 
 std::string Written(const std::string& script, int users)
 {
@@ -361,18 +333,6 @@ TEST_F(FmainTest, AScriptThatCannotBeWrittenIsReportedAndTheWindowGoesOn)
 }  // namespace
 
 namespace {
-
-// A list with a row of each kind the directory refuses and one user under
-// two spellings of its name (lines 2 to 7).
-const std::string kProblems = std::string(kHeader) + "\r\n" +
-                              "Anna;Alt;;IT;;;;;CN=Anna Alt,OU=B\r\n"                       // 2
-                              ";Bernd;;;;;;;CN=Bernd,OU=B\r\n"                              // 3: no Name
-                              "Cem;Cem;" + std::string(129, 't') + ";;;;;;CN=Cem,OU=B\r\n"  // 4: title too long
-                              "Dora;Dora;;;;;;;\r\n"                                        // 5: no DN
-                              "Vera;Vera;;;;;;;cn=anna alt, ou=b\r\n"                       // 6: Anna again
-                              "Emil;Ernst;;;;;;;CN=Emil,OU=B\r\n";                          // 7
-const std::string kProblemCounts = "6 Benutzer. Das Verzeichnis lehnt 3 Zeilen ab: 1 ohne DN, 1 ohne Namen, 1 mit "
-                                   "zu langem Wert. 2 Zeilen nennen denselben Benutzer wie eine andere.";
 
 TEST_F(FmainTest, MarksWhatTheDirectoryRefusesAndCountsItUnderTheTableUntilTheNextList)
 {

@@ -50,6 +50,11 @@ public:
     virtual HBRUSH Background(HDC /*dc*/) { return nullptr; }
     // Sizes that depend on the DPI beyond position and font (glyphs, columns).
     virtual void ApplyDpi(UINT /*dpi*/) {}
+    // The height the control needs at `width` pixels to show all it holds
+    // (a line of text wrapped at that width); 0 when its described height
+    // always does. A control aligned to a form's edge gets it from the form's
+    // layout, as far as there is room.
+    virtual int FittingHeight(int /*width*/) const { return 0; }
 
 protected:
     // The window's text as Windows holds it, for controls that convert it

@@ -73,6 +73,7 @@ private:
     void ApplyTabOrder();
     void FocusControl();
     void AllowWorkAreaAsClientArea(MINMAXINFO& limits) const;
+    void KeepMinimumSize(MINMAXINFO& limits) const;
     LRESULT DefaultButtonId() const;
 
     // Declared so that the window, destroyed first, takes its controls'

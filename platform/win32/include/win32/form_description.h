@@ -45,6 +45,13 @@ struct ControlDescription {
     int columnWidth = 0;       // string grid, at 96 DPI
 };
 
+// The smallest outer size the user can give a form, at 96 DPI; 0: the
+// system's.
+struct MinimumSize {
+    int width = 0;
+    int height = 0;
+};
+
 struct FontDescription {
     std::string_view name;
     int height = 0;  // at 96 DPI; negative: character height
@@ -57,6 +64,7 @@ struct FormDescription {
     WindowState state = WindowState::Normal;
     bool centred = true;
     FontDescription font;
+    MinimumSize minimumSize;
     std::span<const ControlDescription> controls;
 };
 

@@ -42,6 +42,22 @@ private:
     HDC dc_;
 };
 
+// The device context of a window's WM_PAINT: begun on construction, ended on
+// destruction.
+class PaintDc {
+public:
+    explicit PaintDc(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+    ~PaintDc() { EndPaint(window_, &paint_); }
+    PaintDc(const PaintDc&) = delete;
+    PaintDc& operator=(const PaintDc&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
+    HDC dc_;
+};
+
 // Selects a GDI object into a DC and puts the previous one back afterwards.
 class SelectedObject {
 public:

@@ -3,7 +3,10 @@
 #include <commctrl.h>
 
 #include <chrono>
+#include <cwchar>
+#include <string_view>
 
+#include "rtl/wide_text.h"
 #include "win32/application.h"
 #include "win32/dpi.h"
 #include "win32/unique_handles.h"
@@ -127,6 +130,48 @@ std::vector<HWND> ChildWindows(HWND parent)
     std::vector<HWND> windows;
     EnumChildWindows(parent, CollectWindow, reinterpret_cast<LPARAM>(&windows));
     return windows;
+}
+
+int WrappedTextHeight(HWND window, int width)
+{
+    const std::wstring text = rtl::Utf8ToWide(win32::WindowText(window));
+    const win32::ScreenDc screen;
+    const win32::SelectedObject font(screen.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    RECT area{0, 0, width, 0};
+    DrawTextW(screen.get(), text.c_str(), -1, &area, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    return area.bottom;
+}
+
+namespace {
+BOOL CALLBACK CollectToolTip(HWND window, LPARAM toolTips)
+{
+    wchar_t name[64] = L"";
+    GetClassNameW(window, name, 64);
+    if (std::wstring_view(name) == TOOLTIPS_CLASSW) reinterpret_cast<std::vector<HWND>*>(toolTips)->push_back(window);
+    return TRUE;
+}
+}  // namespace
+
+std::wstring ToolTipText(HWND window)
+{
+    std::vector<HWND> toolTips;
+    EnumThreadWindows(GetCurrentThreadId(), CollectToolTip, reinterpret_cast<LPARAM>(&toolTips));
+    RECT client;
+    GetClientRect(window, &client);
+    for (const HWND toolTip : toolTips) {
+        TTHITTESTINFOW hit{};
+        hit.hwnd = window;
+        hit.pt = {client.right / 2, client.bottom / 2};
+        hit.ti.cbSize = sizeof(hit.ti);
+        if (!SendMessageW(toolTip, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit))) continue;
+        // The most a tooltip shows (INFOTIPSIZE).
+        std::wstring text(1024, L'\0');
+        hit.ti.lpszText = text.data();
+        SendMessageW(toolTip, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&hit.ti));
+        text.resize(std::wcslen(text.c_str()));
+        return text;
+    }
+    return {};
 }
 
 int ChangeDpi(HWND form, UINT dpi)

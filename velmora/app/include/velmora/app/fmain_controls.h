@@ -42,6 +42,7 @@ inline constexpr win32::FormDescription kForm{
     .caption = "Velmora",
     .state = win32::WindowState::Maximized,
     .font = {"MS Sans Serif", -11},
+    .minimumSize = {200, 120},
     .controls = kControls,
 };
 static_assert(win32::IsWellFormed(kForm));

@@ -71,6 +71,14 @@ win32::Bounds BoundsInParent(HWND window);
 // Every descendant window of `parent`.
 std::vector<HWND> ChildWindows(HWND parent);
 
+// How tall the text of `window` is, drawn in its font and wrapped at word
+// breaks to `width` pixels (DrawText's DT_WORDBREAK).
+int WrappedTextHeight(HWND window, int width);
+
+// What a tooltip of this thread shows while the mouse rests in the middle of
+// `window`; empty when none would show.
+std::wstring ToolTipText(HWND window);
+
 // What a StringGrid's list view shows, and the user's mouse and keys on it.
 // Rows are the list view's: row 0 is the first row below the header.
 struct GridView {
