@@ -403,16 +403,19 @@ function ConvertTo-DnKey {
 }
 
 function Find-ByDn {
-    # The entries of the names, $BatchSize names a search, each search's
-    # entries down the pipeline as one collection: the next search is
-    # already at the server while they are worked through. The names of a
-    # search that failed are left out.
+    # The entries of the names, $BatchSize names a search, down the
+    # pipeline with the names of their search: the next search is already
+    # at the server while they are worked through. A search that failed
+    # sends nothing.
     param($Connection, [string] $Base, [string[]] $Names, [string[]] $Wanted, [string] $Activity)
     $startSearch = {
         param([int] $First)
-        $batch = $Names[$First..([Math]::Min($First + $BatchSize, $Names.Count) - 1)]
-        Start-Request $Connection ([System.DirectoryServices.Protocols.SearchRequest]::new(
-                $Base, (New-DnFilter $batch), [System.DirectoryServices.Protocols.SearchScope]::Subtree, $Wanted))
+        $batch = [string[]]$Names[$First..([Math]::Min($First + $BatchSize, $Names.Count) - 1)]
+        [pscustomobject]@{
+            Names = $batch
+            Task = Start-Request $Connection ([System.DirectoryServices.Protocols.SearchRequest]::new(
+                    $Base, (New-DnFilter $batch), [System.DirectoryServices.Protocols.SearchScope]::Subtree, $Wanted))
+        }
     }
     $next = if ($Names.Count -gt 0) { & $startSearch 0 } else { $null }
     for ($start = 0; $start -lt $Names.Count; $start += $BatchSize) {
@@ -420,7 +423,7 @@ function Find-ByDn {
         $next = if ($start + $BatchSize -lt $Names.Count) { & $startSearch ($start + $BatchSize) } else { $null }
         Write-Progress -Activity $Activity -Status "$start von $($Names.Count)" -PercentComplete ([int](100 * $start / $Names.Count))
         try {
-            $entries = (Receive-Response $search).Entries
+            $entries = (Receive-Response $search.Task).Entries
         }
         catch {
             # A name the server cannot take spoils its whole search; a
@@ -429,7 +432,7 @@ function Find-ByDn {
             Write-Verbose (Format-Failure $_)
             continue
         }
-        , $entries
+        [pscustomobject]@{ Names = $search.Names; Entries = $entries }
     }
     Write-Progress -Activity $Activity -Completed
 }
@@ -506,37 +509,38 @@ function Read-User {
     # the server's own answer.
     param($Connection, [string] $Base, $Users)
     $wanted = $Attribute + @('objectGUID')
-    # The users of each name by the key of the name, one for all its
-    # spellings; a name found leaves the table.
-    $byKey = [System.Collections.Generic.Dictionary[string, System.Collections.Generic.List[UserRecord]]]::new()
-    $listed = @(foreach ($user in $Users) { if ($user.Dn -ne '') { $user } })
-    $keys = ConvertTo-DnKey @(foreach ($user in $listed) { $user.Dn })
-    for ($n = 0; $n -lt $listed.Count; $n++) {
+    # The users of each name as listed; a name found leaves the table.
+    $byName = [System.Collections.Generic.Dictionary[string, System.Collections.Generic.List[UserRecord]]]::new([System.StringComparer]::Ordinal)
+    foreach ($user in $Users) {
+        if ($user.Dn -eq '') { continue }
         $sameName = $null
-        if (-not $byKey.TryGetValue($keys[$n], [ref]$sameName)) {
+        if (-not $byName.TryGetValue($user.Dn, [ref]$sameName)) {
             $sameName = [System.Collections.Generic.List[UserRecord]]::new(1)
-            $byKey.Add($keys[$n], $sameName)
+            $byName.Add($user.Dn, $sameName)
         }
-        $sameName.Add($listed[$n])
+        $sameName.Add($user)
     }
-    $listed = $null
-    $names = @(foreach ($sameName in $byKey.Values) { $sameName[0].Dn })
-    Find-ByDn $Connection $Base $names $wanted 'Benutzer lesen' | ForEach-Object {
-        $entries = $_
+    Find-ByDn $Connection $Base ([string[]]$byName.Keys) $wanted 'Benutzer lesen' | ForEach-Object {
+        # A name and its entry by the key of the name, one for all its spellings.
+        $entries = $_.Entries
+        $names = $_.Names
         if ($entries.Count -eq 0) { return }
         $entryKeys = ConvertTo-DnKey @(foreach ($entry in $entries) { $entry.DistinguishedName })
+        $entryOfKey = [System.Collections.Generic.Dictionary[string, object]]::new($entries.Count)
+        for ($e = 0; $e -lt $entries.Count; $e++) { $entryOfKey[$entryKeys[$e]] = $entries[$e] }
+        $nameKeys = ConvertTo-DnKey $names
         $found = [System.Collections.Generic.List[object]]::new($entries.Count)
         $usersFound = [System.Collections.Generic.List[object]]::new($entries.Count)
-        for ($e = 0; $e -lt $entries.Count; $e++) {
-            $sameName = $null
-            if (-not $byKey.TryGetValue($entryKeys[$e], [ref]$sameName)) { continue }
-            [void]$byKey.Remove($entryKeys[$e])
-            $found.Add($entries[$e])
-            $usersFound.Add($sameName)
+        for ($n = 0; $n -lt $names.Count; $n++) {
+            $entry = $null
+            if (-not $entryOfKey.TryGetValue($nameKeys[$n], [ref]$entry)) { continue }
+            $found.Add($entry)
+            $usersFound.Add($byName[$names[$n]])
+            [void]$byName.Remove($names[$n])
         }
         Compare-Found $found $usersFound
     }
-    foreach ($sameName in @($byKey.Values)) {
+    foreach ($sameName in @($byName.Values)) {
         $failure = $null
         try {
             $entries = @(Find-Entry $Connection $sameName[0].Dn '(objectClass=*)' Base $wanted)
@@ -595,7 +599,7 @@ function Read-Right {
     $names = @(foreach ($user in $Users) { $user.ServerDn })
     $found = @{}
     Find-ByDn $Connection $Base $names @('allowedAttributesEffective') 'Rechte lesen' | ForEach-Object {
-        $entries = $_
+        $entries = $_.Entries
         if ($entries.Count -eq 0) { return }
         $keys = ConvertTo-DnKey @(foreach ($entry in $entries) { $entry.DistinguishedName })
         for ($i = 0; $i -lt $entries.Count; $i++) { $found[$keys[$i]] = $entries[$i] }
