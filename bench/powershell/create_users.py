@@ -6,7 +6,8 @@ directory-server.sh's STATE_DIR (STATE_DIR/dc.saved) directly through
 Samba's own database layer, while no server of that folder runs: for each
 count, OU=Bench<USERS>,OU=Benutzer and its users as BENCH (the benchmark,
 velmora_powershell_bench --ldif) writes them, 2,000 adds a transaction,
-about 5 ms a user against some 20 ms through a running server. A count
+about 7 ms a user on a busy machine against 20 to 40 ms through a running
+server. A count
 whose users are all there is left as it is; an interrupted run adds what it
 left out. Holds STATE_DIR/provision.lock meanwhile, as directory-server.sh
 does while it provisions.
@@ -44,7 +45,12 @@ def open_domain(saved):
         moved.flush()
         lp = LoadParm()
         lp.load(moved.name)
-    return SamDB(url=os.path.join(saved, "private", "sam.ldb"), session_info=system_session(lp), lp=lp)
+    # Batch mode: an add is not a nested transaction of its own, whose
+    # index changes would be copied into the transaction's at every add
+    # (25 ms a user at 20,000 users and growing; 7 ms so, and flat). A
+    # failed add fails the whole transaction instead.
+    return SamDB(url=os.path.join(saved, "private", "sam.ldb"), session_info=system_session(lp), lp=lp,
+                 options=["batch_mode:1"])
 
 
 def present(samdb, unit):
