@@ -14,11 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "rtl/text_encoding.h"
 #include "rtl/unicode.h"
 #include "script_run.h"
 #include "test_support/files.h"
 #include "test_support/precondition.h"
 #include "test_support/small_volume.h"
+#include "velmora/core/previous_values.h"
 
 namespace {
 
@@ -41,13 +43,14 @@ std::string Utf16Le(const std::string& utf8)
     return bytes;
 }
 
-// Values PowerShell would take for code, or its tokenizer for quotes, and
-// characters far beyond any code page, each at its attribute's limit too.
+// Values PowerShell would take for code, or its tokenizer for quotes, the
+// line breaks and the tab a list's cell can hold, and characters far beyond
+// any code page, each at its attribute's limit too.
 const std::vector<std::string> kAwkward = {
     "O'Neil \u2018a\u2019 \u201Ab\u201B '",
     "$(Remove-Item C:\\) `t ${x} @x",
     std::string("#c <# x #> \"d\" \u201Ce\u201D \u201Ef\u201C ") + std::string(128 - 27, 't'),
-    "\u0141 \u738B \U0001F680",
+    "\u0141 \u738B \U0001F680 a\tb\u0085'@\u2028\u2018@\u2029`-",
     "+49 (30) 1234-5",
     std::string(64, 'm'),
     "'",
@@ -331,6 +334,110 @@ TEST_F(PowerShellRun, ThePreviousValuesPutTheDirectoryBackExactly)
     EXPECT_EQ(goingBack.exitCode, 0) << goingBack.output << goingBack.error;
     EXPECT_EQ(directory_->ReadUser(first), firstBefore);
     EXPECT_EQ(directory_->ReadUser(second), secondBefore);
+}
+
+// A value the users' data carries into the directory and out of it.
+struct DataValue {
+    const char* name;
+    std::string value;
+    // Whether the run's own record of previous values can hold it as a
+    // value it overwrites: one with a line break or a control character at
+    // its start cannot, and the run refuses to overwrite it.
+    bool recordHoldsIt = true;
+};
+
+// Values that would end their line or the here-string of users if they stood
+// in it as they are, or that look like its escapes or like code.
+std::vector<DataValue> AwkwardDataValues()
+{
+    return {
+        {"LineFeed", "a\nb", false},
+        {"CarriageReturn", "a\rb", false},
+        {"CrLf", "a\r\nb", false},
+        {"UnicodeLineBreaks", "a\u0085b\u2028c\u2029d"},
+        {"Tab", "a\tb"},
+        {"EndAtTheStart", "'@ x"},
+        {"EndsAfterEveryLineBreak", "x\n'@\r\u2018@\r\n\u2019@\u0085\u201A@\u2028\u201B@\u2029'@", false},
+        {"EveryQuote", "'\u2018\u2019\u201A\u201B \"\u201C\u201D\u201E"},
+        {"Backticks", "` `` `t `- x`"},
+        {"NoValueAsAValue", "`-"},
+        {"AnEscapeAsText", "`u{41}"},
+        {"ControlCharacters", "a\x01" "b\x1B" "c\x1F" "d"},
+        {"Code", "$(Get-Date) ${x} @' @\" | Out-Host #"},
+    };
+}
+
+// Each value, written by the way back's writer as velmora-cli writes it, is
+// read by the script exactly: as the value to put back, it is what the
+// directory then holds; as the value the directory must still hold, the
+// script finds it there and overwrites it, or, where its own record could
+// not keep it, refuses by name.
+TEST_F(PowerShellRun, TheUsersDataCarriesEveryAwkwardValueExactly)
+{
+    const std::vector<DataValue> values = AwkwardDataValues();
+    // Two users a value: the first gets it as its title, the second holds
+    // it as its department, which goes back to "neu".
+    std::vector<std::string> dns;
+    dns.reserve(2 * values.size());
+    velmora::PreviousValues record{{}, {}, rtl::TextEncoding::kUtf8};
+    for (const DataValue& value : values) {
+        const int line = static_cast<int>(dns.size()) + 2;
+        dns.push_back(directory_->Dn(std::string("Hin ") + value.name));
+        directory_->AddUser(dns.back(), {{"sn", "S"}, {"title", "alt"}});
+        record.users.push_back({line, dns.back(), {}, {}, {}});
+        record.users.back().values[2] = velmora::WayBackValue{value.value, "alt", line};
+        dns.push_back(directory_->Dn(std::string("Zur\u00fcck ") + value.name));
+        directory_->AddUser(dns.back(), {{"sn", "S"}, {"department", value.value}});
+        record.users.push_back({line + 1, dns.back(), {}, {}, {}});
+        record.users.back().values[3] = velmora::WayBackValue{"neu", value.value, line + 1};
+    }
+    velmora::WriteWayBackScript(record, script_, velmora::ScriptStyle::kPowerShell);
+
+    const ProcessRun run = Run();
+
+    const std::vector<std::string> output = Lines(run.output);
+    std::size_t refused = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const DataValue& value = values[i];
+        SCOPED_TRACE(value.name);
+        EXPECT_EQ(directory_->ReadUser(dns[2 * i]), (UserValues{{"sn", "S"}, {"title", value.value}}));
+        if (value.recordHoldsIt) {
+            EXPECT_EQ(directory_->ReadUser(dns[2 * i + 1]), (UserValues{{"sn", "S"}, {"department", "neu"}}));
+            continue;
+        }
+        ++refused;
+        EXPECT_EQ(directory_->ReadUser(dns[2 * i + 1]), (UserValues{{"sn", "S"}, {"department", value.value}}));
+        EXPECT_NE(std::find(output.begin(), output.end(),
+                            "Fehler in Zeile " + std::to_string(2 * i + 3) + " (" + dns[2 * i + 1] +
+                                "): bisheriger Wert von department l\u00e4sst sich in der Liste der vorherigen Werte "
+                                "nicht genau speichern"),
+                  output.end())
+            << run.output;
+    }
+    EXPECT_EQ(run.exitCode, 1) << run.output << run.error;
+    EXPECT_EQ(LastLine(run.output), "Fertig: " + std::to_string(2 * values.size() - refused) +
+                                        " Benutzer ge\u00e4ndert, 0 unver\u00e4ndert, " + std::to_string(refused) +
+                                        " mit Fehlern.")
+        << run.output;
+}
+
+// A value that, standing in the here-string as it is, would end it, run a
+// command and open another for the rest of its line: it runs nothing, and
+// the directory holds it.
+TEST_F(PowerShellRun, AValueThatWouldEndTheUsersDataRunsNothing)
+{
+    const std::string code = "x\r\n'@\r\nNew-Item \"$PSScriptRoot/ran\"\r\n$null = @'\r\ny";
+    const std::string dn = directory_->Dn("Vera Var");
+    directory_->AddUser(dn, {{"sn", "S"}, {"title", "alt"}});
+    velmora::PreviousValues record{{{2, dn, {}, {}, {}}}, {}, rtl::TextEncoding::kUtf8};
+    record.users[0].values[2] = velmora::WayBackValue{code, "alt", 2};
+    velmora::WriteWayBackScript(record, script_, velmora::ScriptStyle::kPowerShell);
+
+    const ProcessRun run = Run();
+
+    EXPECT_EQ(run.exitCode, 0) << run.output << run.error;
+    EXPECT_FALSE(std::filesystem::exists(test_support::FsPath(dir_.Path("ran"))));
+    EXPECT_EQ(directory_->ReadUser(dn), (UserValues{{"sn", "S"}, {"title", code}}));
 }
 
 // A name another run took in the same second is never replaced: the run
