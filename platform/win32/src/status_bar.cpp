@@ -105,6 +105,7 @@ std::optional<LRESULT> StatusBar::HandleMessage(UINT message, WPARAM wParam, LPA
     case WM_ERASEBKGND:
         return 1;  // Paint fills it all
     case WM_SETTEXT: {
+        // The class keeps the text; then the form lays the line out for it.
         const LRESULT result = DefSubclassProc(Handle(), message, wParam, lParam);
         SendMessageW(GetParent(Handle()), kFittingHeightChanged, 0, 0);
         UpdateToolTip();

@@ -38,9 +38,10 @@ std::string LongReason()
 
 struct ReasonLineCase {
     const char* name;
-    int width;   // the window's outer size asked for; the system keeps it
-    int height;  // at least at the smallest size the window allows
-    int line;    // of the list: the DN in that line becomes the current cell
+    // The window's outer size asked for; 1 x 1 gives the smallest it allows.
+    int width;
+    int height;
+    int line;  // of the list: the DN in that line becomes the current cell
     std::string reason;
     bool wraps;  // the line shows the whole text, else its tooltip holds it
 };

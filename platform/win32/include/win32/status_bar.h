@@ -35,8 +35,9 @@ private:
     void UpdateToolTip() const;
 
     UINT dpi_ = kDesignDpi;
-    // Owned by the form's window too, which takes it before the control's
-    // window goes (see WM_DESTROY).
+    // The form's window owns it and, going, destroys it before the control's
+    // window; else it goes with the control's window or this object,
+    // whichever goes first.
     UniqueWindow toolTip_;
 };
 

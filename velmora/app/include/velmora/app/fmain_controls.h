@@ -42,6 +42,8 @@ inline constexpr win32::FormDescription kForm{
     .caption = "Velmora",
     .state = win32::WindowState::Maximized,
     .font = {"MS Sans Serif", -11},
+    // Room for the table's header and two lines under it; the line's tooltip
+    // holds what more it has to say.
     .minimumSize = {200, 120},
     .controls = kControls,
 };
