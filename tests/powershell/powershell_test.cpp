@@ -179,6 +179,42 @@ TEST_F(PowerShellRun, OutsideWindowsACredentialOrAMissingServerIsRefusedBeforeAn
     EXPECT_EQ(directory_->ReadUser(dn), (UserValues{{"sn", "alt"}}));
 }
 
+// A script whose users' lines someone edited by hand: a line the writer
+// could not have written stops the run before it reads anything.
+TEST_F(PowerShellRun, AUsersLineTheConverterCouldNotHaveWrittenStopsTheRunBeforeAnyConnection)
+{
+    const std::string dn = directory_->Dn("Vera Var");
+    directory_->AddUser(dn, {{"sn", "alt"}});
+    Convert(Utf8List({ListLine({"neu", "", "", "", "", "", ""}, dn)}));
+    const std::string written = test_support::ReadBytes(script_);
+    const std::string line = "2\t" + dn + "\tneu\t";
+    const std::size_t at = written.find(line);
+    ASSERT_NE(at, std::string::npos) << written;
+
+    const struct {
+        const char* edited;
+        const char* reason;
+    } cases[] = {
+        {"2\tCN=x`q\tneu\t", "Datenzeile 1: unbekannte Ersetzung an Stelle 5: CN=x`q"},
+        // a character with a spelling of its own, and a second spelling of a control character
+        {"2\tCN=`u{41}\tneu\t", "Datenzeile 1: unbekannte Ersetzung an Stelle 4: CN=`u{41}"},
+        {"2\tCN=`u{01}\tneu\t", "Datenzeile 1: unbekannte Ersetzung an Stelle 4: CN=`u{01}"},
+        {"2\tCN=x`\tneu\t", "Datenzeile 1: unbekannte Ersetzung an Stelle 5: CN=x`"},
+        {"x2\tCN=x\tneu\t", "Datenzeile 1 beginnt nicht mit einer Zeilennummer"},
+        {"2\tCN=x\tneu\t\t", "Datenzeile 1 hat 10 Felder, erwartet 9 oder 16"},
+    };
+    for (const auto& [edited, reason] : cases) {
+        test_support::WriteBytes(script_, std::string(written).replace(at, line.size(), edited));
+        const ProcessRun run = Run();
+        EXPECT_EQ(run.exitCode, 2) << edited << "\n" << run.output << run.error;
+        EXPECT_EQ(Lines(run.output), (std::vector<std::string>{
+                                          std::string("Die Benutzerdaten des Skripts sind besch\u00e4digt: ") + reason,
+                                          "Nichts ge\u00e4ndert."}))
+            << edited << "\n" << run.error;
+    }
+    EXPECT_EQ(directory_->ReadUser(dn), (UserValues{{"sn", "alt"}}));
+}
+
 TEST_F(PowerShellRun, AUserThatFailsIsExit1AndTheOthersAreChanged)
 {
     const std::string dn = directory_->Dn("Vera Var");

@@ -437,6 +437,11 @@ function Find-ByDn {
     Write-Progress -Activity $Activity -Completed
 }
 
+# The characters a field holds as `u{HEX}, and that spelling: upper-case
+# hex without leading zeros, so that each value has one.
+$EscapedCode = [System.Collections.Generic.HashSet[int]]::new([int[]](@(0..31 | Where-Object { $_ -notin 9, 10, 13 }) + @(0x85, 0x2028, 0x2029)))
+$CodeEscape = [regex]'\G\{(0|[1-9A-F][0-9A-F]{0,3})\}'
+
 function ConvertFrom-Field {
     # A field of the data as its value (see $UserData): `- for none, and an
     # escape for the character it stands for.
@@ -455,11 +460,12 @@ function ConvertFrom-Field {
         elseif ($escape -ceq 't') { [void]$value.Append("`t") }
         elseif ($escape -ceq 'n') { [void]$value.Append("`n") }
         elseif ($escape -ceq 'r') { [void]$value.Append("`r") }
-        elseif ($escape -ceq 'u' -and $Field.Substring($i + 1) -cmatch '^\{([0-9A-F]{1,4})\}') {
-            [void]$value.Append([char][Convert]::ToInt32($Matches[1], 16))
-            $i += $Matches[0].Length
+        elseif ($escape -ceq 'u' -and ($code = $CodeEscape.Match($Field, $i + 1)).Success -and
+            $EscapedCode.Contains([Convert]::ToInt32($code.Groups[1].Value, 16))) {
+            [void]$value.Append([char][Convert]::ToInt32($code.Groups[1].Value, 16))
+            $i += $code.Length
         }
-        else { throw "unbekannte Ersetzung an Stelle $($i + 1): $Field" }
+        else { throw "unbekannte Ersetzung an Stelle $i`: $Field" }
     }
     $value.ToString()
 }
@@ -469,6 +475,7 @@ function ConvertFrom-UserData {
     param([string] $Data)
     $count = $Attribute.Count
     $tab = [char[]]"`t"
+    $listLine = 0
     $users = [System.Collections.Generic.List[UserRecord]]::new()
     $number = 0
     foreach ($line in $Data.Split([string[]]@("`r`n", "`n"), [System.StringSplitOptions]::RemoveEmptyEntries)) {
@@ -489,7 +496,8 @@ function ConvertFrom-UserData {
             $fields = $decoded
         }
         $user = [UserRecord]::new()
-        $user.Line = $fields[0]
+        if (-not [int]::TryParse($fields[0], [ref]$listLine)) { throw "Datenzeile $number beginnt nicht mit einer Zeilennummer" }
+        $user.Line = $listLine
         $user.Dn = $fields[1]
         $user.Target = [string[]]::new($count)
         [Array]::Copy($fields, 2, $user.Target, 0, $count)
