@@ -25,6 +25,22 @@
 
 namespace {
 
+// The script `write` writes into memory. Every script of the process goes
+// through one writer into one string that keeps its capacity: the templates
+// are tens of kilobytes, and fresh blocks for each script (fresh pages too
+// under AddressSanitizer, whose quarantine holds the freed ones) cost more
+// than writing and checking it. The view lasts until the next script.
+template <class Write>
+std::string_view WrittenScript(Write&& write)
+{
+    static std::string script;
+    static rtl::TextWriter writer(script);
+    script.clear();
+    write(writer);
+    writer.Close();
+    return script;
+}
+
 // A record of previous values read, and the way back in both styles that
 // go back checked against it.
 void CheckWayBack(const velmora::UserTable& table)
@@ -41,13 +57,9 @@ void CheckWayBack(const velmora::UserTable& table)
     if (!refusal.empty()) return;
     fuzz::Require(record.users.size() == oracle.Users(), "a user for each run of lines with one DN");
     if (record.users.empty()) return;  // refused by the converter
-    for (const velmora::ScriptStyle style : {velmora::ScriptStyle::kOnlyChanges, velmora::ScriptStyle::kPowerShell}) {
-        std::string script;
-        rtl::TextWriter writer(script);
-        velmora::WriteWayBackScript(record, writer, style);
-        writer.Close();
-        oracle.Check(script, style);
-    }
+    for (const velmora::ScriptStyle style : {velmora::ScriptStyle::kOnlyChanges, velmora::ScriptStyle::kPowerShell})
+        oracle.Check(WrittenScript([&](rtl::TextWriter& writer) { velmora::WriteWayBackScript(record, writer, style); }),
+                     style);
 }
 
 void CheckImportThenWrite(std::string_view list)
@@ -68,13 +80,9 @@ void CheckImportThenWrite(std::string_view list)
     fuzz::ScriptOracle oracle(table);
     for (const velmora::ScriptStyle style :
          {velmora::ScriptStyle::kStopAtFirstError, velmora::ScriptStyle::kContinueOnError,
-          velmora::ScriptStyle::kOnlyChanges, velmora::ScriptStyle::kPowerShell}) {
-        std::string script;
-        rtl::TextWriter writer(script);
-        velmora::WriteUpdateScript(table, writer, style);
-        writer.Close();
-        oracle.Check(script, style);
-    }
+          velmora::ScriptStyle::kOnlyChanges, velmora::ScriptStyle::kPowerShell})
+        oracle.Check(WrittenScript([&](rtl::TextWriter& writer) { velmora::WriteUpdateScript(table, writer, style); }),
+                     style);
     fuzz::Require(record == fuzz::WayBackOracle::IsRecord(table), "a record is known by its header's first four cells");
     if (record) CheckWayBack(table);
 }

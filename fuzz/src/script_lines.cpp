@@ -9,6 +9,14 @@ namespace fuzz {
 
 namespace {
 
+// The oracle's encoder for the ANSI code page: its tables are large, so it
+// is made once, and what it learns it keeps for every later table.
+rtl::AnsiEncoder& Encoder()
+{
+    static rtl::AnsiEncoder encoder;
+    return encoder;
+}
+
 // The character each byte of the ANSI code page stands for, found by asking
 // the encoder about every character of the basic plane; each byte must
 // stand for one character only.
@@ -16,9 +24,8 @@ std::array<char32_t, 256> AnsiCharacters()
 {
     std::array<char32_t, 256> characters{};
     std::array<bool, 256> taken{};
-    rtl::AnsiEncoder encoder;
     for (char32_t codePoint = 1; codePoint < 0x10000; ++codePoint) {
-        const std::string_view bytes = encoder.Encode(codePoint);
+        const std::string_view bytes = Encoder().Encode(codePoint);
         if (bytes.size() != 1) continue;
         const auto byte = static_cast<unsigned char>(bytes[0]);
         Require(!taken[byte], "each byte of the code page stands for one character");
@@ -91,14 +98,13 @@ public:
             return;
         }
         Require(!rtl::unicode::IsLowSurrogate(character), "no low surrogate on its own");
-        Require(encoder_.Encode(character).empty(), "ChrW only for a character the code page lacks");
+        Require(Encoder().Encode(character).empty(), "ChrW only for a character the code page lacks");
         rtl::unicode::AppendUtf8(*decoded_, character);
     }
     void End() override { Require(highSurrogate_ == 0, "a high surrogate is followed by its low one"); }
 
 private:
     inline static const std::array<char32_t, 256> kAnsiCharacters = AnsiCharacters();
-    rtl::AnsiEncoder encoder_;
     std::string* decoded_ = nullptr;
     int pieces_ = 0;
     bool lastWasLiteral_ = false;
@@ -120,11 +126,10 @@ std::unique_ptr<StringPieces> CellPieces(rtl::TextEncoding encoding)
 std::string InCellEncoding(std::string_view text, rtl::TextEncoding encoding)
 {
     if (encoding == rtl::TextEncoding::kUtf8) return std::string(text);
-    static rtl::AnsiEncoder encoder;  // its tables are large: made once
     std::string bytes;
     while (!text.empty()) {
         const rtl::unicode::Utf8Char character = rtl::unicode::DecodeUtf8(text);
-        bytes += encoder.Encode(character.codePoint);
+        bytes += Encoder().Encode(character.codePoint);
         text.remove_prefix(character.length);
     }
     return bytes;

@@ -1,5 +1,6 @@
 #include "test_support/powershell_user_data.h"
 
+#include <algorithm>
 #include <array>
 
 namespace test_support {
@@ -15,6 +16,28 @@ constexpr std::array<UnicodeBreak, 3> kUnicodeBreaks = {
     {{"\xC2\x85", U'\u0085'}, {"\xE2\x80\xA8", U'\u2028'}, {"\xE2\x80\xA9", U'\u2029'}}};
 
 constexpr std::array<std::string_view, 5> kSingleQuotes = {"'", "\u2018", "\u2019", "\u201A", "\u201B"};
+
+// The bytes that may start a line break: CR, LF and the lead bytes of the
+// breaks above. Scripts and fields are read fast over the other bytes.
+constexpr std::array<bool, 256> kMayStartLineBreak = [] {
+    std::array<bool, 256> table{};
+    table['\r'] = table['\n'] = table[0xC2] = table[0xE2] = true;
+    return table;
+}();
+
+// The bytes that may start something a field holds escaped or may not hold:
+// the backtick, control characters and the lead bytes of the breaks above.
+constexpr std::array<bool, 256> kMayStartEscape = [] {
+    std::array<bool, 256> table = kMayStartLineBreak;
+    for (std::size_t byte = 0; byte < 0x20; ++byte) table[byte] = true;
+    table['`'] = true;
+    return table;
+}();
+
+bool MayStart(const std::array<bool, 256>& table, char c)
+{
+    return table[static_cast<unsigned char>(c)];
+}
 
 // The length of the line break at the start of `text`, or 0.
 std::size_t LineBreakAt(std::string_view text)
@@ -59,6 +82,13 @@ std::optional<std::string> FieldValue(std::string_view field)
 {
     std::string value;
     while (!field.empty()) {
+        // Text without anything to look at goes over as it is.
+        const auto plain = static_cast<std::size_t>(
+            std::find_if(field.begin(), field.end(), [](char c) { return MayStart(kMayStartEscape, c); }) -
+            field.begin());
+        value.append(field.substr(0, plain));
+        field.remove_prefix(plain);
+        if (field.empty()) break;
         const char c = field.front();
         if (static_cast<unsigned char>(c) < 0x20 || LineBreakAt(field) != 0) return std::nullopt;
         if (c != '`') {
@@ -122,7 +152,16 @@ std::optional<PowerShellDataLine> ReadPowerShellDataLine(std::string_view line)
 std::optional<PowerShellUserBlock> CutPowerShellUserBlock(std::string_view script)
 {
     constexpr std::string_view kOpening = "\n$UserData = @'\r\n";
-    const std::size_t opening = script.find(kOpening);
+    // The opening stands near the end of a head of tens of kilobytes: found
+    // by its @, which a script holds seldom, not by every line's break.
+    constexpr std::size_t kAt = kOpening.find('@');
+    std::size_t opening = std::string_view::npos;
+    for (std::size_t at = script.find('@', kAt); at != std::string_view::npos; at = script.find('@', at + 1)) {
+        if (script.substr(at - kAt).starts_with(kOpening)) {
+            opening = at - kAt;
+            break;
+        }
+    }
     if (opening == std::string_view::npos) return std::nullopt;
     PowerShellUserBlock block;
     block.head = script.substr(0, opening + kOpening.size());
@@ -131,7 +170,9 @@ std::optional<PowerShellUserBlock> CutPowerShellUserBlock(std::string_view scrip
     std::size_t end = 0;
     while (!EndsTheHereString(rest.substr(end))) {
         std::size_t length = 0;
-        while (end < rest.size() && (length = LineBreakAt(rest.substr(end))) == 0) ++end;
+        while (end < rest.size() &&
+               (!MayStart(kMayStartLineBreak, rest[end]) || (length = LineBreakAt(rest.substr(end))) == 0))
+            ++end;
         if (end == rest.size()) return std::nullopt;
         end += length;
     }

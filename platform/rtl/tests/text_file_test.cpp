@@ -297,6 +297,12 @@ TEST(TextWriter, WritesIntoMemoryWhatItWouldWriteToAFile)
     writer.WriteLine(large);
     writer.Close();
     EXPECT_EQ(memory, "before|Gr\xfc\xdf" "e\r\n" + large + "\r\n");
+    // Closed, it goes on into the same string.
+    memory.clear();
+    writer.Write("n");
+    writer.WriteLine("ext");
+    writer.Close();
+    EXPECT_EQ(memory, "next\r\n");
 }
 
 // Text of many pieces goes straight into the writer's buffer; what does not

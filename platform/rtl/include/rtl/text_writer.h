@@ -27,7 +27,8 @@ enum class ReplaceMode {
 // Writes 8-bit text; every line is followed by CR LF. Opening creates the
 // file or replaces an existing one as `mode` says. Output is buffered;
 // Close() flushes and reports any failure, the destructor only releases the
-// file (and drops an unfinished replacement).
+// file (and drops an unfinished replacement). A writer into memory goes on
+// after Close(), into the same string: one writer for many texts.
 class TextWriter {
 public:
     explicit TextWriter(const std::string& path, ReplaceMode mode = ReplaceMode::kInPlace);  // throws IoError
