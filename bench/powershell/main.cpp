@@ -382,9 +382,9 @@ void PrintGoals(const Results& results)
             break;
         }
         if (!script || !other)
-            std::printf("  %-72s not measured\n", what);
+            std::printf("  %-74s not measured\n", what);
         else
-            std::printf("  %-72s %-28s %s\n", what, figure, value <= goal.limit ? "met" : "NOT met");
+            std::printf("  %-74s %-28s %s\n", what, figure, value <= goal.limit ? "met" : "NOT met");
     }
 }
 
