@@ -18,7 +18,9 @@
 #                              given once (see below).
 # The Windows programs cross-build in build/windows-bench, the native ones in
 # build/linux; STANDORT_BENCH_WINDOWS and STANDORT_BENCH_LINUX name other
-# build folders.
+# build folders, STANDORT_BENCH_DOMAIN another folder for the PowerShell
+# benchmark's domain (one that already holds its users; a domain stays
+# where it was made).
 set -euo pipefail
 
 benchmark=${1:-}
@@ -51,7 +53,7 @@ if [ "$benchmark" = powershell ]; then
     # once to the saved domain, with no server running, and every later run
     # starts from a copy that holds them (100,000 users take some minutes
     # this way, over half an hour through a running server).
-    directory=$native/bench/powershell/directory
+    directory=${STANDORT_BENCH_DOMAIN:-$native/bench/powershell/directory}
     [ -f "$directory/credentials" ] || bash test_support/directory/directory-server.sh "$directory" -- true
     /usr/bin/python3 bench/powershell/create_users.py "$directory" "$bench" "${counts[@]}"
     # The VBScript beside it, for the counts it is run for, reaches the
