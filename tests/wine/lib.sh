@@ -179,3 +179,17 @@ colour_pixels() {
     convert "$1" -alpha off -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" \
         -format '%[fx:round(mean*w*h)]' info:
 }
+
+# problem_rows: the header and lines 2 to 7 of a list with rows the
+# directory refuses: a user, one without a name, a title of 129 characters,
+# one without a DN, the first user again under another spelling, a user.
+problem_rows() {
+    local title="Referentin für Informationssicherheit und Datenschutz an den Standorten Berlin, Potsdam, Cottbus und Frankfurt (Oder), Vertretung"
+    printf 'Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN\r\n'
+    printf 'Alt;Anna;Leiterin Einkauf;Einkauf;+49 30 1234-100;;;;CN=Anna Alt,OU=Einkauf,DC=firma,DC=de\r\n'
+    printf ';Bernd;;Lager;+49 30 1234-200;;;;CN=Bernd Bauer,OU=Lager,DC=firma,DC=de\r\n'
+    printf 'Cem;Derya;%s;IT;+49 30 1234-300;;;;CN=Derya Cem,OU=IT,DC=firma,DC=de\r\n' "$title"
+    printf 'Dietz;Dora;;Vertrieb;+49 30 1234-400;;;;\r\n'
+    printf 'Alt;Anna;Leiterin Einkauf;Einkauf;+49 30 1234-101;;;;cn=anna alt, ou=einkauf, dc=firma, dc=de\r\n'
+    printf 'Ernst;Emil;;IT;+49 30 1234-500;;;;CN=Emil Ernst,OU=IT,DC=firma,DC=de\r\n'
+}

@@ -17,18 +17,7 @@ stop_wine_on_exit "$prefix"
 bash "$here/../../scripts/demo-prefix.sh" "$prefix" "$userlist" >/dev/null
 transfer="$prefix/drive_d/transfer"
 rm -f "$transfer"/velmora.* "$transfer"/expected.*
-# Lines 2 to 7: a user, one without a name, a title of 129 characters, one
-# without a DN, the first user again under another spelling, a user.
-title="Referentin für Informationssicherheit und Datenschutz an den Standorten Berlin, Potsdam, Cottbus und Frankfurt (Oder), Vertretung"
-{
-    printf 'Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN\r\n'
-    printf 'Alt;Anna;Leiterin Einkauf;Einkauf;+49 30 1234-100;;;;CN=Anna Alt,OU=Einkauf,DC=firma,DC=de\r\n'
-    printf ';Bernd;;Lager;+49 30 1234-200;;;;CN=Bernd Bauer,OU=Lager,DC=firma,DC=de\r\n'
-    printf 'Cem;Derya;%s;IT;+49 30 1234-300;;;;CN=Derya Cem,OU=IT,DC=firma,DC=de\r\n' "$title"
-    printf 'Dietz;Dora;;Vertrieb;+49 30 1234-400;;;;\r\n'
-    printf 'Alt;Anna;Leiterin Einkauf;Einkauf;+49 30 1234-101;;;;cn=anna alt, ou=einkauf, dc=firma, dc=de\r\n'
-    printf 'Ernst;Emil;;IT;+49 30 1234-500;;;;CN=Emil Ernst,OU=IT,DC=firma,DC=de\r\n'
-} >"$transfer/probleme.csv"
+problem_rows >"$transfer/probleme.csv"
 printf 'Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN\r\n' >"$transfer/kopf.csv"
 rm -f "$transfer/fehlt.csv"
 "$wine_run" "$prefix" "$cli" 'd:\transfer\benutzer.csv' 'd:\transfer\expected.vbs' >/dev/null

@@ -12,20 +12,11 @@ stop_wine_on_exit "$prefix"
 
 [ "$(xwininfo -root | awk '/Width/ {print $2}')" = 1024 ] || fail "der Bildschirm ist nicht 1024 Pixel breit"
 
-# Lines 2 to 9: a user, one without a name, a title of 129 characters, one
-# without a DN, the first user again under another spelling, two users, the
-# first user once more.
+# The problem rows (lib.sh), then two users and the first user once more.
 list=$(mktemp)
 at_exit "rm -f '$list'"
-title="Referentin für Informationssicherheit und Datenschutz an den Standorten Berlin, Potsdam, Cottbus und Frankfurt (Oder), Vertretung"
 {
-    printf 'Name;Vorname;Titel;Abteilung;Telefon;Mobil;Fax;Bemerkung;DN\r\n'
-    printf 'Alt;Anna;Leiterin Einkauf;Einkauf;+49 30 1234-100;;;;CN=Anna Alt,OU=Einkauf,DC=firma,DC=de\r\n'
-    printf ';Bernd;;Lager;+49 30 1234-200;;;;CN=Bernd Bauer,OU=Lager,DC=firma,DC=de\r\n'
-    printf 'Cem;Derya;%s;IT;+49 30 1234-300;;;;CN=Derya Cem,OU=IT,DC=firma,DC=de\r\n' "$title"
-    printf 'Dietz;Dora;;Vertrieb;+49 30 1234-400;;;;\r\n'
-    printf 'Alt;Anna;Leiterin Einkauf;Einkauf;+49 30 1234-101;;;;cn=anna alt, ou=einkauf, dc=firma, dc=de\r\n'
-    printf 'Ernst;Emil;;IT;+49 30 1234-500;;;;CN=Emil Ernst,OU=IT,DC=firma,DC=de\r\n'
+    problem_rows
     printf 'Fuchs;Frieda;Assistentin;Einkauf;+49 30 1234-110;;;;CN=Frieda Fuchs,OU=Einkauf,DC=firma,DC=de\r\n'
     printf 'Alt;Anna;Leiterin Einkauf;Einkauf;+49 30 1234-102;;;;CN=Anna Alt, OU=Einkauf, DC=firma, DC=de\r\n'
 } >"$list"
