@@ -193,3 +193,15 @@ problem_rows() {
     printf 'Alt;Anna;Leiterin Einkauf;Einkauf;+49 30 1234-101;;;;cn=anna alt, ou=einkauf, dc=firma, dc=de\r\n'
     printf 'Ernst;Emil;;IT;+49 30 1234-500;;;;CN=Emil Ernst,OU=IT,DC=firma,DC=de\r\n'
 }
+
+# read_by_return STATUS WHAT: Return at Velmora's start presses "Einlesen".
+# A busy machine may let the first key arrive before the window takes
+# input: pressed again until the line under the table says STATUS (reading
+# the list twice changes nothing); WHAT names the step when it fails.
+read_by_return() {
+    for _ in $(seq $((patience / 2))); do
+        xdotool windowactivate --sync "$(wait_for_window Velmora)" key Return
+        poll 2 status_is "$1" && break
+    done
+    status_is "$1" || fail "$2: Zeile unter der Tabelle \"$(shown status || true)\""
+}

@@ -49,14 +49,7 @@ pid=$!
 wait_for_window Velmora >/dev/null
 wait_until "$patience" "\"Einlesen\" ist nicht als Erstes fokussiert, sondern \"$(focus)\"" focus_is "Button Einlesen"
 
-# Return at the start presses "Einlesen". A busy machine may let the first
-# key arrive before the window takes input: pressed again until the list is
-# read (reading it twice changes nothing).
-for _ in $(seq $((patience / 2))); do
-    xdotool windowactivate --sync "$(wait_for_window Velmora)" key Return
-    poll 2 status_is "$clean_line" && break
-done
-status_is "$clean_line" || fail "Eingabetaste am Start: Zeile unter der Tabelle \"$(shown status || true)\""
+read_by_return "$clean_line" "Eingabetaste am Start"
 
 # "Skript" by a click, then by Return on the button, which has the focus
 # back from the message box (not by Tab).

@@ -45,13 +45,8 @@ maximised() {
 }
 wait_until "$patience" "Velmora nicht maximiert" maximised
 wait_until "$patience" "\"Einlesen\" ist nicht als Erstes fokussiert, sondern \"$(focus)\"" focus_is "Button Einlesen"
-# Return at the start reads d:\transfer\benutzer.csv, the list above. A busy
-# machine may let the first key arrive before the window takes input.
-for _ in $(seq $((patience / 2))); do
-    xdotool windowactivate --sync "$(wait_for_window Velmora)" key Return
-    poll 2 status_is "$counts" && break
-done
-status_is "$counts" || fail "Zeile unter der Tabelle \"$(shown status || true)\" statt der Zählung"
+# Return at the start reads d:\transfer\benutzer.csv, the list above.
+read_by_return "$counts" "Eingabetaste am Start, keine Zählung"
 one_line=$(line_height)
 
 # The DN of line 6, by the keys: the first cell, four rows down, the row's end.
